@@ -1,0 +1,126 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+bool ToLong(std::string_view s, long long& out) {
+  const auto* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool ToDouble(std::string_view s, double& out) {
+  const auto* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool ToWindow(std::string_view s, int& w, int& h) {
+  const auto x = s.find('x');
+  if (x == std::string_view::npos) return false;
+  long long a = 0, b = 0;
+  if (!ToLong(s.substr(0, x), a) || !ToLong(s.substr(x + 1), b)) return false;
+  if (a < 320 || b < 180 || a > 16384 || b > 16384) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+const char* UsageLine() {
+  return "usage: crate-hauler [--help] [--data-dir DIR] [--config-url URL] [--ads-sandbox FILE] [--headless] "
+         "[--autopilot] [--frames N] [--seconds S] [--screenshot PATH] [--scene N] [--window WxH]";
+}
+
+const char* HelpText() {
+  return "Crate Hauler: drive a cargo truck over the hills and keep the crates on board.\n"
+         "\n"
+         "  --data-dir DIR      where saved progress lives (default $XDG_DATA_HOME/crate-hauler)\n"
+         "  --config-url URL    address of the configuration document\n"
+         "  --ads-sandbox FILE  ad-network sandbox policy (JSON)\n"
+         "  --headless          no window: offscreen rendering, frames as fast as the CPU allows\n"
+         "  --autopilot         a built-in player drives through the real interface\n"
+         "  --frames N          quit after N frames\n"
+         "  --seconds S         quit after S seconds of game time\n"
+         "  --screenshot PATH   write the last frame as PNG\n"
+         "  --scene N           start in scene N (0 = menu, 1.. = levels)\n"
+         "  --window WxH        window size (default 1280x720)\n"
+         "  --help              this text\n"
+         "\n"
+         "Controls: mouse or touch on the pedals, Z brakes, Esc pauses, F11 toggles fullscreen.\n";
+}
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+  ParseResult r;
+  CommandLine& o = r.options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) {
+        r.error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--autopilot") {
+      o.autopilot = true;
+    } else if (arg == "--data-dir") {
+      if (!value(v)) return r;
+      o.dataDir = std::string(v);
+    } else if (arg == "--config-url") {
+      if (!value(v)) return r;
+      o.configUrl = std::string(v);
+    } else if (arg == "--ads-sandbox") {
+      if (!value(v)) return r;
+      o.adsSandbox = std::string(v);
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return r;
+      o.screenshot = std::string(v);
+    } else if (arg == "--frames") {
+      long long n = 0;
+      if (!value(v)) return r;
+      if (!ToLong(v, n) || n < 0) {
+        r.error = "--frames wants a whole number of frames";
+        return r;
+      }
+      o.frames = n;
+    } else if (arg == "--seconds") {
+      double s = 0;
+      if (!value(v)) return r;
+      if (!ToDouble(v, s) || s < 0) {
+        r.error = "--seconds wants a number of seconds";
+        return r;
+      }
+      o.seconds = s;
+    } else if (arg == "--scene") {
+      long long n = 0;
+      if (!value(v)) return r;
+      if (!ToLong(v, n) || n < 0 || n > 100000) {
+        r.error = "--scene wants a scene number";
+        return r;
+      }
+      o.scene = static_cast<int>(n);
+    } else if (arg == "--window") {
+      if (!value(v)) return r;
+      if (!ToWindow(v, o.windowWidth, o.windowHeight)) {
+        r.error = "--window wants WIDTHxHEIGHT, e.g. 1280x720";
+        return r;
+      }
+    } else {
+      r.error = "unknown option " + std::string(arg);
+      return r;
+    }
+  }
+  r.ok = true;
+  return r;
+}

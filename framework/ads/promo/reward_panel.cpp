@@ -1,0 +1,1 @@
+#include "framework/ads/promo/reward_panel.h"

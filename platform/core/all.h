@@ -1,0 +1,15 @@
+#pragma once
+// Everything a component needs from the engine core.
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/event.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/main_thread.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/core/run_value.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"

@@ -1,0 +1,23 @@
+#include "platform/core/component.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+bool Component::activeObject() const { return gameObject_ && gameObject_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) { detail::World::Get().SetEnabled(*this, enabled); }
+
+bool Component::isActiveAndEnabled() const { return enabledSelf_ && activeObject() && !destroyed_; }
+
+void Component::Update() { noUpdate_ = true; }
+void Component::FixedUpdate() { noFixedUpdate_ = true; }
+
+}  // namespace engine

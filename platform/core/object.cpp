@@ -1,0 +1,13 @@
+#include "platform/core/object.h"
+
+#include <atomic>
+
+namespace engine {
+namespace {
+std::atomic<uint64_t> g_nextId{0};
+}
+
+Object::Object() : life_(std::make_shared<char>(0)), id_(++g_nextId) {}
+Object::~Object() = default;
+
+}  // namespace engine

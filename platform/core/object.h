@@ -1,0 +1,62 @@
+#pragma once
+// Base of everything that lives in a scene, and the weak reference to it.
+#include <cassert>
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+// Objects carry a life token: a Ref reads empty once the object is freed, so a
+// class-wide instance pointer can never dangle across a scene change.
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  std::weak_ptr<const void> lifeToken() const { return life_; }
+  uint64_t instanceId() const { return id_; }
+
+ private:
+  std::shared_ptr<const void> life_;
+  uint64_t id_;
+};
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT: lets `instance = nullptr` read naturally
+  Ref(T* p) { reset(p); }  // NOLINT: `instance = this` is the usual idiom
+  Ref& operator=(T* p) {
+    reset(p);
+    return *this;
+  }
+
+  T* get() const { return life_.expired() ? nullptr : ptr_; }
+  T* operator->() const {
+    T* p = get();
+    assert(p && "dereferencing an empty Ref");
+    return p;
+  }
+  T& operator*() const { return *operator->(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const T* p) const { return get() == p; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+
+  void reset(T* p = nullptr) {
+    ptr_ = p;
+    if (p) {
+      life_ = static_cast<const Object*>(p)->lifeToken();
+    } else {
+      life_.reset();
+    }
+  }
+
+ private:
+  T* ptr_ = nullptr;
+  std::weak_ptr<const void> life_;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// Position, rotation about z and scale of a scene object, local to its parent.
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace engine {
+
+class GameObject;
+namespace detail {
+class World;
+}
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return owner_; }
+
+  // Hierarchy. Re-parenting keeps the world pose by default.
+  Transform* parent() const { return parent_; }
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* root();
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;  // nullptr when out of range
+  const std::vector<Transform*>& children() const { return children_; }
+  Transform* Find(std::string_view childName) const;  // direct child by name
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  bool IsChildOf(const Transform& other) const;  // true for itself too
+  int depth() const;
+
+  // Local pose.
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  float localRotationZ() const { return localRotationZ_; }
+  void SetLocalRotationZ(float degrees) { localRotationZ_ = degrees; }
+  Vector3 localEulerAngles() const { return {0, 0, Quaternion::NormalizeAngle(localRotationZ_)}; }
+  void SetLocalEulerAngles(Vector3 e) { localRotationZ_ = e.z; }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; }
+
+  // World pose.
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  float rotationZ() const;  // degrees
+  void SetRotationZ(float degrees);
+  Quaternion rotation() const { return Quaternion::FromEulerZ(rotationZ()); }
+  Vector3 eulerAngles() const { return {0, 0, Quaternion::NormalizeAngle(rotationZ())}; }
+  Vector3 lossyScale() const;
+  void Translate(Vector3 delta) { SetPosition(position() + delta); }
+  // Rotation by Euler angles in local space; only the z part turns a 2D object.
+  void Rotate(Vector3 euler) { localRotationZ_ += euler.z; }
+
+  Vector2 TransformPoint(Vector2 local) const;
+  Vector2 InverseTransformPoint(Vector2 world) const;
+
+ private:
+  friend class GameObject;
+  friend class detail::World;
+  void Detach();
+
+  GameObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_{};
+  float localRotationZ_ = 0;
+  Vector3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

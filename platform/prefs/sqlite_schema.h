@@ -1,0 +1,28 @@
+#pragma once
+// The layout of prefs.sqlite3 and the checks that decide whether a file found
+// in the data dir is ours. Internal to the SQLite store.
+#include <string>
+
+#include "platform/prefs/sqlite_prefs_store.h"
+
+struct sqlite3;
+
+namespace engine {
+
+inline constexpr const char* kPrefsTable = "prefs";
+inline constexpr const char* kSharedPrefsTable = "shared_prefs";
+
+// rc is a SQLite result code from opening or checking the file.
+SqlitePrefsStore::OpenStatus ClassifyOpenError(int rc, bool fileExisted);
+
+struct SchemaCheck {
+  int rc = 0;         // SQLITE_OK when the checks ran
+  std::string error;  // empty when the file passed them
+};
+// Reads only: quick_check, and the shape of each of our tables that exists.
+SchemaCheck CheckSchema(sqlite3* db);
+
+// Switches to WAL and creates the missing tables. Returns a SQLite result code.
+int PrepareSchema(sqlite3* db, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+// Scenes, finders, objects kept across loads, and asynchronous loads.
+#include <gtest/gtest.h>
+
+#include "tests/support/headless.h"
+
+using namespace engine;
+
+namespace {
+
+struct Marker : Component {
+  static inline RunValue<int> awakened{0};
+  void Awake() override { ++awakened; }
+};
+
+class Scenes : public test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    SceneManager::Register(0, "Menu", [] {
+      GameObject::Create("MenuThing")->AddComponent<Marker>();
+      auto* keeper = GameObject::Create("Keeper");
+      GameObject::Create("KeeperChild", &keeper->transform());
+      DontDestroyOnLoad(keeper);
+    });
+    SceneManager::Register(1, "Level", [] { GameObject::Create("LevelThing")->SetTag("Finish"); });
+    SceneManager::RegisterStepped(2, "Stepped", []() -> BuildSteps {
+      GameObject::Create("Piece1");
+      co_yield 0.3f;
+      GameObject::Create("Piece2");
+      co_yield 0.6f;
+      GameObject::Create("Piece3")->AddComponent<Marker>();
+    });
+    Engine::Start(0);
+  }
+};
+
+TEST_F(Scenes, LoadHappensAtTheEndOfTheFrameAndKeepsPersistentObjects) {
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
+  SceneManager::LoadScene(1);
+  EXPECT_NE(GameObject::Find("MenuThing"), nullptr) << "nothing changes before the end of the frame";
+  Frames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Level");
+  EXPECT_EQ(GameObject::Find("MenuThing"), nullptr);
+  EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+  EXPECT_NE(GameObject::Find("KeeperChild"), nullptr);
+  EXPECT_NE(GameObject::FindWithTag("Finish"), nullptr);
+}
+
+TEST_F(Scenes, LoadByNameAndUnknownScenesAreRefusedWithAnError) {
+  LogCapture log;
+  SceneManager::LoadScene(42);
+  SceneManager::LoadScene("Nowhere");
+  Frames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
+  EXPECT_EQ(log.lines().size(), 2u);
+  SceneManager::LoadScene("Level");
+  Frames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+}
+
+TEST_F(Scenes, FindersSeeActiveObjectsOnlyFirstInCreationOrder) {
+  auto* a = GameObject::Create("Twin");
+  auto* b = GameObject::Create("Twin");
+  a->SetTag("Car");
+  b->SetTag("Car");
+  EXPECT_EQ(GameObject::Find("Twin"), a);
+  EXPECT_EQ(GameObject::FindWithTag("Car"), a);
+  a->SetActive(false);
+  EXPECT_EQ(GameObject::Find("Twin"), b);
+  EXPECT_EQ(GameObject::FindWithTag("Car"), b);
+  b->SetTag("Untagged");
+  EXPECT_EQ(GameObject::FindWithTag("Car"), nullptr);
+  EXPECT_EQ(FindObjectOfType<Marker>(), GameObject::Find("MenuThing")->GetComponent<Marker>());
+}
+
+TEST_F(Scenes, AsyncLoadReportsProgressAndStaysHiddenUntilActivated) {
+  auto op = SceneManager::LoadSceneAsync(2);
+  const int before = Marker::awakened;
+  EXPECT_FALSE(op.isDone());
+  Frames(1);
+  EXPECT_FLOAT_EQ(op.progress(), 0.3f);
+  EXPECT_EQ(GameObject::Find("Piece1"), nullptr) << "a staged scene is not findable";
+  Frames(1);
+  EXPECT_FLOAT_EQ(op.progress(), 0.6f);
+  EXPECT_EQ(Marker::awakened, before) << "a staged scene is not woken";
+  Frames(1);
+  EXPECT_TRUE(op.isDone());
+  EXPECT_FLOAT_EQ(op.progress(), 1.0f);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 2);
+  EXPECT_NE(GameObject::Find("Piece3"), nullptr);
+  EXPECT_EQ(Marker::awakened, before + 1);
+  EXPECT_EQ(GameObject::Find("MenuThing"), nullptr);
+}
+
+TEST_F(Scenes, AsyncLoadWaitsAtNinetyPercentUntilActivationIsAllowed) {
+  auto op = SceneManager::LoadSceneAsync(2);
+  op.SetAllowSceneActivation(false);
+  Frames(10);
+  EXPECT_FLOAT_EQ(op.progress(), 0.9f);
+  EXPECT_FALSE(op.isDone());
+  op.SetAllowSceneActivation(true);
+  Frames(1);
+  EXPECT_TRUE(op.isDone());
+}
+
+TEST_F(Scenes, ResetRunDestroysEverythingAndRestoresClassWideValues) {
+  Marker::awakened = 7;
+  Time::timeScale = 0;
+  ResetRun();
+  EXPECT_EQ(Marker::awakened, 0);
+  EXPECT_EQ(Time::timeScale, 1.0f);
+  EXPECT_EQ(GameObject::Find("Keeper"), nullptr);
+}
+
+}  // namespace

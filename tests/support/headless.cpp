@@ -1,0 +1,38 @@
+#include "tests/support/headless.h"
+
+namespace test {
+
+void Headless::SetUp() {
+  engine::ResetRun();
+  engine::SceneManager::ClearRegistrations();
+}
+
+void Headless::TearDown() {
+  engine::ResetRun();
+  engine::SceneManager::ClearRegistrations();
+}
+
+void Headless::Frames(int n, double dt) {
+  for (int i = 0; i < n; ++i) engine::Engine::Frame(dt);
+}
+
+void Headless::Seconds(double seconds, double dt) {
+  const int n = static_cast<int>(seconds / dt + 0.5);
+  Frames(n, dt);
+}
+
+bool Headless::Until(const std::function<bool()>& done, double maxSeconds, double dt) {
+  const int n = static_cast<int>(maxSeconds / dt + 0.5);
+  for (int i = 0; i < n; ++i) {
+    if (done()) return true;
+    engine::Engine::Frame(dt);
+  }
+  return done();
+}
+
+void Headless::StartScene(const std::function<void()>& builder, int index, const std::string& name) {
+  engine::SceneManager::Register(index, name, builder);
+  engine::Engine::Start(index);
+}
+
+}  // namespace test
