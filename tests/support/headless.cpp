@@ -1,9 +1,12 @@
 #include "tests/support/headless.h"
 
+#include "platform/prefs/prefs.h"
+
 namespace test {
 
 void Headless::SetUp() {
   engine::ResetRun();
+  engine::Prefs::UseMemory();  // every test starts from a fresh installation
   engine::SceneManager::ClearRegistrations();
 }
 
