@@ -1,0 +1,421 @@
+#include "game/scenes/content.h"
+
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kContentVersion = 1;
+
+// Reads `key` of `obj` as T; a missing key keeps `value`, a value of the wrong
+// type logs a warning and keeps it too.
+template <class T>
+void Read(const json& obj, const char* key, T& value, const std::string& where) {
+  auto it = obj.find(key);
+  if (it == obj.end() || it->is_null()) return;
+  try {
+    if constexpr (std::is_same_v<T, bool>) {
+      if (!it->is_boolean()) throw json::type_error::create(302, "not a boolean", nullptr);
+    } else if constexpr (std::is_arithmetic_v<T>) {
+      if (!it->is_number()) throw json::type_error::create(302, "not a number", nullptr);
+    }
+    T parsed = it->get<T>();
+    if constexpr (std::is_floating_point_v<T>) {
+      if (!std::isfinite(parsed)) throw json::type_error::create(302, "not finite", nullptr);
+    }
+    value = parsed;
+  } catch (const json::exception&) {
+    engine::Debug::LogWarning(where + ": '" + key + "' has the wrong type; using its default");
+  }
+}
+
+bool ParseColor(const std::string& text, engine::Color& out) {
+  if (text.size() != 7 || text[0] != '#') return false;
+  unsigned v = 0;
+  for (size_t i = 1; i < 7; ++i) {
+    const char c = text[i];
+    int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    if (d < 0) return false;
+    v = v * 16 + static_cast<unsigned>(d);
+  }
+  out = engine::Color::Rgb(static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255));
+  return true;
+}
+
+void ReadColor(const json& obj, const char* key, engine::Color& value, const std::string& where) {
+  std::string text;
+  Read(obj, key, text, where);
+  if (text.empty()) return;
+  if (!ParseColor(text, value)) engine::Debug::LogWarning(where + ": '" + key + "' is not a #rrggbb colour");
+}
+
+void ReadWheel(const json& obj, const char* key, WheelDef& w, const std::string& where) {
+  auto it = obj.find(key);
+  if (it == obj.end() || !it->is_object()) return;
+  Read(*it, "x", w.x, where);
+  Read(*it, "y", w.y, where);
+  Read(*it, "radius", w.radius, where);
+  Read(*it, "density", w.density, where);
+  Read(*it, "friction", w.friction, where);
+  w.radius = std::clamp(w.radius, 0.1f, 2.0f);
+  w.density = std::max(0.05f, w.density);
+  w.friction = std::clamp(w.friction, 0.0f, 5.0f);
+}
+
+// Prices from a file must not turn a purchase into a payout.
+int Price(int p) { return std::max(0, p); }
+
+VehicleDef ParseVehicle(const json& v, int position) {
+  VehicleDef d;
+  d.index = position;
+  const std::string where = "vehicle " + std::to_string(position);
+  Read(v, "index", d.index, where);
+  Read(v, "name", d.name, where);
+  Read(v, "style", d.style, where);
+  Read(v, "free", d.free, where);
+  Read(v, "useBerlian", d.useBerlian, where);
+  Read(v, "priceCoins", d.priceCoins, where);
+  Read(v, "priceBerlian", d.priceBerlian, where);
+  Read(v, "speedCar", d.speedCar, where);
+  Read(v, "fuel", d.fuel, where);
+  Read(v, "totalBox", d.totalBox, where);
+  if (auto c = v.find("card"); c != v.end() && c->is_object()) {
+    Read(*c, "box", d.cardBox, where);
+    Read(*c, "engine", d.cardEngine, where);
+    Read(*c, "fuel", d.cardFuel, where);
+    Read(*c, "tire", d.cardTire, where);
+  }
+  if (auto b = v.find("body"); b != v.end() && b->is_object()) {
+    Read(*b, "length", d.chassisLength, where);
+    Read(*b, "height", d.chassisHeight, where);
+    Read(*b, "density", d.bodyDensity, where);
+    Read(*b, "cabinLength", d.cabinLength, where);
+    Read(*b, "cabinHeight", d.cabinHeight, where);
+    Read(*b, "bedWall", d.bedWall, where);
+    ReadColor(*b, "color", d.bodyColor, where);
+    ReadColor(*b, "cabinColor", d.cabinColor, where);
+  }
+  if (auto b = v.find("box"); b != v.end() && b->is_object()) {
+    Read(*b, "size", d.boxSize, where);
+    Read(*b, "density", d.boxDensity, where);
+    Read(*b, "friction", d.boxFriction, where);
+  }
+  ReadWheel(v, "frontWheel", d.front, where);
+  ReadWheel(v, "backWheel", d.back, where);
+  if (auto s = v.find("suspension"); s != v.end() && s->is_object()) {
+    Read(*s, "frequency", d.suspension.frequency, where);
+    Read(*s, "damping", d.suspension.damping, where);
+  }
+  d.priceCoins = Price(d.priceCoins);
+  d.priceBerlian = Price(d.priceBerlian);
+  d.totalBox = std::clamp(d.totalBox, 0, 12);
+  d.fuel = std::max(1.0f, d.fuel);
+  d.chassisLength = std::clamp(d.chassisLength, 1.0f, 8.0f);
+  d.chassisHeight = std::clamp(d.chassisHeight, 0.1f, 2.0f);
+  d.cabinLength = std::clamp(d.cabinLength, 0.2f, d.chassisLength * 0.6f);
+  d.boxSize = std::clamp(d.boxSize, 0.1f, 1.5f);
+  d.suspension.frequency = std::clamp(d.suspension.frequency, 0.5f, 30.0f);
+  d.suspension.damping = std::clamp(d.suspension.damping, 0.0f, 2.0f);
+  return d;
+}
+
+StageDef ParseStage(const json& s, int position) {
+  StageDef d;
+  d.index = position;
+  const std::string where = "stage " + std::to_string(position);
+  Read(s, "index", d.index, where);
+  Read(s, "name", d.name, where);
+  Read(s, "free", d.free, where);
+  Read(s, "useBerlian", d.useBerlian, where);
+  Read(s, "priceCoins", d.priceCoins, where);
+  Read(s, "priceBerlian", d.priceBerlian, where);
+  Read(s, "levels", d.levels, where);
+  if (auto t = s.find("theme"); t != s.end() && t->is_object()) {
+    ReadColor(*t, "skyTop", d.theme.skyTop, where);
+    ReadColor(*t, "skyBottom", d.theme.skyBottom, where);
+    ReadColor(*t, "ground", d.theme.ground, where);
+    ReadColor(*t, "surface", d.theme.surface, where);
+    ReadColor(*t, "hills", d.theme.hills, where);
+  }
+  d.priceCoins = Price(d.priceCoins);
+  d.priceBerlian = Price(d.priceBerlian);
+  return d;
+}
+
+GarageDef ParseGarage(const json& g, int position) {
+  GarageDef d;
+  const std::string where = "garage button " + std::to_string(position);
+  std::string kind = "engine";
+  Read(g, "kind", kind, where);
+  if (kind == "engine") d.kind = UpgradeKind::Engine;
+  else if (kind == "suspension") d.kind = UpgradeKind::Suspension;
+  else if (kind == "fuel") d.kind = UpgradeKind::Fuel;
+  else if (kind == "tire") d.kind = UpgradeKind::Tire;
+  else engine::Debug::LogWarning(where + ": unknown kind '" + kind + "'");
+  Read(g, "garageName", d.garageName, where);
+  Read(g, "maxUpgrade", d.maxUpgrade, where);
+  Read(g, "useBerlian", d.useBerlian, where);
+  Read(g, "priceCoins", d.priceCoins, where);
+  Read(g, "priceBerlian", d.priceBerlian, where);
+  Read(g, "perLevel", d.perLevel, where);
+  d.maxUpgrade = std::clamp(d.maxUpgrade, 0, 100);
+  d.priceCoins = Price(d.priceCoins);
+  d.priceBerlian = Price(d.priceBerlian);
+  return d;
+}
+
+ShopOfferDef ParseOffer(const json& o, int position) {
+  ShopOfferDef d;
+  const std::string where = "shop offer " + std::to_string(position);
+  Read(o, "useBerlian", d.useBerlian, where);
+  Read(o, "priceBerlian", d.priceBerlian, where);
+  Read(o, "priceCoins", d.priceCoins, where);
+  Read(o, "valueBerlian", d.valueBerlian, where);
+  Read(o, "valueCoins", d.valueCoins, where);
+  d.priceBerlian = Price(d.priceBerlian);
+  d.priceCoins = Price(d.priceCoins);
+  d.valueBerlian = std::max(0, d.valueBerlian);
+  d.valueCoins = std::max(0, d.valueCoins);
+  return d;
+}
+
+std::string ReadFile(const std::filesystem::path& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+GameContent BuiltInContent() {
+  GameContent c;
+  VehicleDef v;
+  v.free = true;
+  c.vehicles.push_back(v);
+  StageDef s;
+  s.free = true;
+  s.levels = {1};
+  c.stages.push_back(s);
+  c.starThresholds = {0};
+  return c;
+}
+
+}  // namespace
+
+const VehicleDef* GameContent::Vehicle(int index) const {
+  for (const auto& v : vehicles)
+    if (v.index == index) return &v;
+  return nullptr;
+}
+
+const StageDef* GameContent::Stage(int index) const {
+  for (const auto& s : stages)
+    if (s.index == index) return &s;
+  return nullptr;
+}
+
+const StageDef* GameContent::StageOfLevel(int level) const {
+  for (const auto& s : stages)
+    if (std::find(s.levels.begin(), s.levels.end(), level) != s.levels.end()) return &s;
+  return stages.empty() ? nullptr : &stages.front();
+}
+
+const GarageDef* GameContent::Garage(UpgradeKind kind) const {
+  for (const auto& g : garage)
+    if (g.kind == kind) return &g;
+  return nullptr;
+}
+
+GameContent ParseContent(const std::string& jsonText) {
+  GameContent c;
+  json j = json::parse(jsonText, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    engine::Debug::LogError("game content: not a JSON object; using the built-in content");
+    return BuiltInContent();
+  }
+  Read(j, "version", c.version, "game content");
+  if (c.version > kContentVersion)
+    engine::Debug::LogWarning("game content: version " + std::to_string(c.version) + " is newer than this game; reading what it knows");
+  auto each = [&](const char* key, auto&& fn) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array()) return;
+    int position = 0;
+    for (const auto& item : *it)
+      if (item.is_object()) fn(item, ++position);
+  };
+  each("vehicles", [&](const json& v, int n) { c.vehicles.push_back(ParseVehicle(v, n)); });
+  each("stages", [&](const json& s, int n) { c.stages.push_back(ParseStage(s, n)); });
+  each("garage", [&](const json& g, int n) { c.garage.push_back(ParseGarage(g, n)); });
+  each("shop", [&](const json& o, int n) { c.shop.push_back(ParseOffer(o, n)); });
+  Read(j, "starThresholds", c.starThresholds, "game content");
+  for (int& t : c.starThresholds) t = std::max(0, t);
+  if (c.vehicles.empty() || c.stages.empty() || c.starThresholds.empty()) {
+    engine::Debug::LogError("game content: no vehicles, stages or levels; using the built-in content");
+    return BuiltInContent();
+  }
+  return c;
+}
+
+std::filesystem::path AssetDir() {
+  if (const char* env = std::getenv("CRATE_ASSET_DIR"); env && *env) return env;
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (const auto& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
+                                  exe.parent_path().parent_path() / "share" / "crate-hauler" / "assets"}) {
+      if (std::filesystem::exists(candidate / "game.json", ec)) return candidate;
+    }
+  }
+  return CRATE_ASSET_DIR;
+}
+
+const GameContent& Content() {
+  static const GameContent content = [] {
+    bool ok = false;
+    const auto path = AssetDir() / "game.json";
+    const std::string text = ReadFile(path, ok);
+    if (!ok) {
+      engine::Debug::LogError("game content: cannot read " + path.string() + "; using the built-in content");
+      return BuiltInContent();
+    }
+    return ParseContent(text);
+  }();
+  return content;
+}
+
+LevelDef ParseLevel(const std::string& jsonText, int level) {
+  LevelDef d;
+  d.level = level;
+  const std::string where = "level " + std::to_string(level);
+  json j = json::parse(jsonText, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    engine::Debug::LogError(where + ": not a JSON object; using a flat road");
+    d.terrain.amplitude = 0;
+    d.terrain.bumps = 0;
+    return d;
+  }
+  Read(j, "version", d.version, where);
+  Read(j, "stage", d.stage, where);
+  Read(j, "finishX", d.finishX, where);
+  if (auto t = j.find("terrain"); t != j.end() && t->is_object()) {
+    Read(*t, "seed", d.terrain.seed, where);
+    Read(*t, "baseHeight", d.terrain.baseHeight, where);
+    Read(*t, "amplitude", d.terrain.amplitude, where);
+    Read(*t, "wavelength", d.terrain.wavelength, where);
+    Read(*t, "bumps", d.terrain.bumps, where);
+    Read(*t, "startFlat", d.terrain.startFlat, where);
+    Read(*t, "endFlat", d.terrain.endFlat, where);
+    Read(*t, "step", d.terrain.step, where);
+  }
+  d.finishX = std::clamp(d.finishX, 20.0f, 5000.0f);
+  d.terrain.step = std::clamp(d.terrain.step, 0.25f, 5.0f);
+  d.terrain.wavelength = std::clamp(d.terrain.wavelength, 5.0f, 1000.0f);
+  d.terrain.amplitude = std::clamp(d.terrain.amplitude, 0.0f, 50.0f);
+  d.terrain.bumps = std::clamp(d.terrain.bumps, 0.0f, 5.0f);
+  d.terrain.startFlat = std::clamp(d.terrain.startFlat, 5.0f, d.finishX);
+  d.terrain.endFlat = std::clamp(d.terrain.endFlat, 5.0f, 500.0f);
+  if (auto p = j.find("pickups"); p != j.end() && p->is_array()) {
+    for (const auto& item : *p) {
+      if (!item.is_object()) continue;
+      PickupDef pick;
+      Read(item, "tag", pick.tag, where);
+      Read(item, "x", pick.x, where);
+      Read(item, "height", pick.height, where);
+      if (pick.x < 0 || pick.x > d.finishX + d.terrain.endFlat) {
+        engine::Debug::LogWarning(where + ": a pickup off the road was left out");
+        continue;
+      }
+      d.pickups.push_back(pick);
+    }
+  }
+  return d;
+}
+
+LevelDef LoadLevel(int level) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%02d.json", level);
+  const auto path = AssetDir() / "levels" / name;
+  bool ok = false;
+  const std::string text = ReadFile(path, ok);
+  if (!ok) engine::Debug::LogError("level " + std::to_string(level) + ": cannot read " + path.string());
+  return ParseLevel(ok ? text : std::string(), level);
+}
+
+// ------------------------------------------------------------------ terrain
+
+namespace {
+
+// A small deterministic generator: the same seed gives the same hills on every machine.
+struct SplitMix {
+  uint64_t state;
+  double Next() {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) / static_cast<double>(1ull << 53);
+  }
+};
+
+}  // namespace
+
+Terrain::Terrain(const LevelDef& def) {
+  const TerrainDef& t = def.terrain;
+  SplitMix rng{t.seed * 2654435761ull + 17};
+  // Three layers of waves with seeded phases: big hills, mid rolls, small bumps.
+  constexpr double kTau = 6.283185307179586;
+  struct Wave {
+    double amp, freq, phase;
+  };
+  const double hillFreq = kTau / t.wavelength;
+  Wave waves[] = {
+      {t.amplitude, hillFreq * (0.85 + 0.3 * rng.Next()), kTau * rng.Next()},
+      {t.amplitude * 0.45, hillFreq * (2.1 + 0.6 * rng.Next()), kTau * rng.Next()},
+      {t.bumps, hillFreq * (7.0 + 3.0 * rng.Next()), kTau * rng.Next()},
+      {t.bumps * 0.5, hillFreq * (13.0 + 5.0 * rng.Next()), kTau * rng.Next()},
+  };
+  const double start = -30.0;
+  const double end = def.finishX + t.endFlat;
+  const double hillsFrom = t.startFlat;
+  const double hillsTo = def.finishX - 10.0;
+  auto raw = [&](double x) {
+    double h = 0;
+    for (const Wave& w : waves) h += w.amp * std::sin(w.freq * (x - hillsFrom) + w.phase);
+    return h;
+  };
+  // Blend in and out of the waves so the run-up and the finish are flat and level.
+  const double base0 = raw(hillsFrom);
+  auto height = [&](double x) {
+    if (x <= hillsFrom || x >= hillsTo) return 0.0;
+    const double ramp = 15.0;
+    const double in = std::min(1.0, (x - hillsFrom) / ramp);
+    const double out = std::min(1.0, (hillsTo - x) / ramp);
+    const double k = std::min(in, out);
+    const double smooth = k * k * (3 - 2 * k);
+    return (raw(x) - base0) * smooth;
+  };
+  for (double x = start; x <= end + 1e-6; x += t.step)
+    points_.push_back({static_cast<float>(x), static_cast<float>(t.baseHeight + height(x))});
+  if (points_.size() < 2) points_.push_back({static_cast<float>(end), t.baseHeight});
+}
+
+float Terrain::HeightAt(float x) const {
+  if (x <= points_.front().x) return points_.front().y;
+  if (x >= points_.back().x) return points_.back().y;
+  auto it = std::lower_bound(points_.begin(), points_.end(), x,
+                             [](const engine::Vector2& p, float v) { return p.x < v; });
+  const auto& b = *it;
+  const auto& a = *(it - 1);
+  const float f = (x - a.x) / (b.x - a.x);
+  return a.y + (b.y - a.y) * f;
+}

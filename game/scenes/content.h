@@ -1,0 +1,161 @@
+#pragma once
+// The game's content as data: vehicles, stages, star thresholds, garage and shop
+// (assets/game.json) and the levels (assets/levels/NN.json). Scene builders read
+// these records; every field has a default so an older or partial file loads.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+struct WheelDef {
+  float x = 1.2f;  // anchor on the body, metres from its centre
+  float y = -0.45f;
+  float radius = 0.45f;
+  float density = 1.0f;
+  float friction = 0.9f;
+};
+
+struct SuspensionDef {
+  float frequency = 4.0f;  // Hz
+  float damping = 0.7f;    // ratio
+};
+
+struct VehicleDef {
+  int index = 1;
+  std::string name = "Truck";
+  std::string style = "truck";  // look: truck, van, jeep, hauler
+  bool free = false;
+  bool useBerlian = false;
+  int priceCoins = 0;
+  int priceBerlian = 0;
+  // Drive.
+  float speedCar = 900;  // wheel motor speed, degrees per second
+  float fuel = 40;       // tank, fuel units (0.05 per physics step)
+  int totalBox = 3;
+  // Card statistics (display only).
+  int cardBox = 3, cardEngine = 2, cardFuel = 2, cardTire = 2;
+  // Body: a chassis slab with a cabin at the front and a bed behind it.
+  float chassisLength = 3.4f;
+  float chassisHeight = 0.45f;
+  float bodyDensity = 1.2f;
+  float cabinLength = 1.1f;
+  float cabinHeight = 0.9f;
+  float bedWall = 0.35f;  // height of the tailgate
+  float boxSize = 0.5f;
+  float boxDensity = 0.35f;
+  float boxFriction = 0.8f;
+  WheelDef front{1.2f, -0.45f};
+  WheelDef back{-1.2f, -0.45f};
+  SuspensionDef suspension;
+  engine::Color bodyColor = engine::Color::Rgb(214, 72, 52);
+  engine::Color cabinColor = engine::Color::Rgb(240, 236, 220);
+};
+
+struct StageTheme {
+  engine::Color skyTop = engine::Color::Rgb(110, 170, 235);
+  engine::Color skyBottom = engine::Color::Rgb(200, 230, 250);
+  engine::Color ground = engine::Color::Rgb(120, 84, 52);
+  engine::Color surface = engine::Color::Rgb(92, 170, 70);
+  engine::Color hills = engine::Color::Rgb(150, 190, 140);
+};
+
+struct StageDef {
+  int index = 1;
+  std::string name = "Meadow";
+  bool free = false;
+  bool useBerlian = false;
+  int priceCoins = 0;
+  int priceBerlian = 0;
+  StageTheme theme;
+  std::vector<int> levels;  // level numbers on this stage's page
+};
+
+enum class UpgradeKind { Engine, Suspension, Fuel, Tire };
+
+struct GarageDef {
+  std::string garageName = "Engine";  // also the prefix of its stored level key
+  UpgradeKind kind = UpgradeKind::Engine;
+  int maxUpgrade = 5;
+  bool useBerlian = false;
+  int priceCoins = 300;
+  int priceBerlian = 0;
+  // What one bought step does to the drive (suspension: Hz of stiffness; tire: friction).
+  float perLevel = 0;
+};
+
+struct ShopOfferDef {
+  bool useBerlian = true;  // pay gems, receive coins; otherwise pay coins, receive gems
+  int priceBerlian = 10;
+  int priceCoins = 0;
+  int valueBerlian = 0;
+  int valueCoins = 1000;
+};
+
+struct GameContent {
+  int version = 1;
+  std::vector<VehicleDef> vehicles;
+  std::vector<StageDef> stages;
+  std::vector<int> starThresholds;  // entry i: stars needed to open level i + 1
+  std::vector<GarageDef> garage;
+  std::vector<ShopOfferDef> shop;
+
+  const VehicleDef* Vehicle(int index) const;
+  const StageDef* Stage(int index) const;
+  const StageDef* StageOfLevel(int level) const;
+  const GarageDef* Garage(UpgradeKind kind) const;
+  int levelCount() const { return static_cast<int>(starThresholds.size()); }
+};
+
+struct PickupDef {
+  std::string tag;   // "Koin1" .. "Koin100", "Berlian", "Fuel"
+  float x = 0;       // metres from the start
+  float height = 1;  // above the ground at x
+};
+
+struct TerrainDef {
+  unsigned seed = 1;
+  float baseHeight = 0;
+  float amplitude = 2.0f;    // metres, the big hills
+  float wavelength = 60.0f;  // metres between big hills
+  float bumps = 0.3f;        // metres, small bumps on top
+  float startFlat = 25.0f;   // flat run-up before the hills
+  float endFlat = 30.0f;     // flat run-out after the finish
+  float step = 1.0f;         // metres between terrain points
+};
+
+struct LevelDef {
+  int version = 1;
+  int level = 1;
+  int stage = 1;
+  float finishX = 300;
+  TerrainDef terrain;
+  std::vector<PickupDef> pickups;
+};
+
+// Where the asset files are: $CRATE_ASSET_DIR, else next to the executable's
+// folder (../assets), else the source tree the game was built from.
+std::filesystem::path AssetDir();
+
+// The content of assets/game.json, read once and kept. A missing or broken
+// file logs an error and gives a small built-in content so the game still runs.
+const GameContent& Content();
+GameContent ParseContent(const std::string& jsonText);
+
+// Level n (1-based); a missing or broken file logs an error and gives a flat
+// default level of that number.
+LevelDef LoadLevel(int level);
+LevelDef ParseLevel(const std::string& jsonText, int level);
+
+// Ground height along a level: deterministic from its seed.
+class Terrain {
+ public:
+  explicit Terrain(const LevelDef& def);
+  float HeightAt(float x) const;
+  const std::vector<engine::Vector2>& points() const { return points_; }
+  float minX() const { return points_.front().x; }
+  float maxX() const { return points_.back().x; }
+
+ private:
+  std::vector<engine::Vector2> points_;
+};
