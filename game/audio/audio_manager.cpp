@@ -1,6 +1,50 @@
 #include "game/audio/audio_manager.h"
 
+#include "game/state/game_keys.h"
+#include "platform/prefs/prefs.h"
+
+using engine::Prefs;
+
+void AudioManager::Awake() {
+  if (AudioManager* first = instance.get(); first && first != this) {
+    engine::Destroy(&gameObject());
+    return;
+  }
+  instance = this;
+  engine::DontDestroyOnLoad(&gameObject());
+}
+
+void AudioManager::Start() {
+  // A copy waiting for its destruction must not take over the class-wide source.
+  if (instance.get() != this) return;
+  scr = GetComponent<engine::AudioSource>();
+  sfx = Prefs::GetInt(GameKeys::kSfxSettings, 1) == 1;
+  if (auto* s = scr.get()) s->SetVolume(Prefs::GetFloat(GameKeys::kVolumeSfx, 1));
+}
+
+const std::shared_ptr<engine::AudioClip>* AudioManager::ClipFor(std::string_view name) const {
+  if (name == "Klik") return &buttonClick;
+  if (name == "Buy") return &buyItem;
+  if (name == "Beep") return &Beep;
+  if (name == "Star") return &StarPanel;
+  if (name == "Coin") return &Coins;
+  if (name == "Gems") return &Gems;
+  if (name == "Fuel") return &Fuel;
+  if (name == "Warning") return &fuelLow;
+  if (name == "Fracture") return &fracture;
+  return nullptr;
+}
+
 void AudioManager::Playshot(std::string_view name) {
-  (void)name;
-  if (!instance) return;
+  AudioManager* player = instance.get();
+  if (!player || !sfx) return;
+  const auto* clip = player->ClipFor(name);
+  if (!clip || !*clip) return;
+  if (auto* s = scr.get()) s->PlayOneShot(*clip);
+}
+
+void AudioManager::Sfx(const engine::Toggle& toggle) { sfx = toggle.isOn(); }
+
+void AudioManager::VolumeSfx(const engine::Slider& slider) {
+  if (auto* s = scr.get()) s->SetVolume(slider.value());
 }

@@ -1,9 +1,27 @@
 #pragma once
-// The menu wallet: the live coin and gem balances for the whole run.
+// The menu wallet: loads the balances when the menu starts, shows them every
+// frame and pays 15 gems for every rewarded ad watched to the end.
 #include "platform/core/all.h"
+#include "platform/data/number_format.h"
+#include "platform/ui/text.h"
 
 class ScoreMenu : public engine::Component {
  public:
+  engine::Ref<engine::Text> coinText;
+  engine::Ref<engine::Text> berlianText;
+
+  // The live balances for the whole run of the game.
   static inline engine::RunValue<int> coin{0};
   static inline engine::RunValue<int> berlian{0};
+
+  static constexpr int kRewardGems = 15;
+  void RewardEarned();
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  engine::NumberFormatInfo nfi;
 };

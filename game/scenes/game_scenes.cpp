@@ -1,10 +1,18 @@
 #include "game/scenes/game_scenes.h"
 
+#include <string>
+
+#include "game/scenes/content.h"
+#include "game/scenes/level_scene.h"
+#include "game/scenes/menu_scene.h"
 #include "game/state/wallet.h"
 #include "platform/core/all.h"
 
 void RegisterGameScenes() {
-  engine::SceneManager::Register(0, "Menu", [] { engine::GameObject::Create("Canvas"); });
+  engine::SceneManager::Register(0, "Menu", [] { BuildMenuScene(); });
+  const int levels = Content().levelCount();
+  for (int n = 1; n <= levels; ++n)
+    engine::SceneManager::Register(n, "Level " + std::to_string(n), [n] { BuildLevelScene(n); });
 }
 
 void BeginRun() { Wallet::LoadMirrors(); }

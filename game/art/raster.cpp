@@ -1,0 +1,171 @@
+#include "game/art/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "platform/render/texture2d.h"
+
+using engine::Color;
+using engine::Vector2;
+
+Raster::Raster(int width, int height)
+    : width_(std::clamp(width, 0, kMaxSide)), height_(std::clamp(height, 0, kMaxSide)) {
+  px_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0.0f);
+}
+
+Color Raster::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+  const float* p = At(x, y);
+  if (p[3] <= 0) return Color::Clear();
+  return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
+}
+
+template <class Blend>
+void Raster::Apply(const CoverageMask& mask, const RasterPaint& paint, float opacity, Blend blend) {
+  if (mask.empty() || !(opacity > 0)) return;
+  const int x0 = std::max(0, mask.left()), y0 = std::max(0, mask.top());
+  const int x1 = std::min(width_, mask.left() + mask.width()), y1 = std::min(height_, mask.top() + mask.height());
+  const bool solid = paint.kind == RasterPaint::Kind::Solid || paint.stops.size() == 1;
+  const Color flat = solid ? paint.At({0, 0}) : Color::Clear();
+  for (int y = y0; y < y1; ++y) {
+    const float* row = mask.Row(y);
+    for (int x = x0; x < x1; ++x) {
+      const float cov = row[x - mask.left()] * opacity;
+      if (cov <= 0) continue;
+      const Color c = solid ? flat : paint.At({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+      const float a = std::clamp(c.a * cov, 0.0f, 1.0f);
+      if (a <= 0) continue;
+      blend(At(x, y), c, a);
+    }
+  }
+}
+
+void Raster::Fill(const CoverageMask& mask, const RasterPaint& paint, float opacity) {
+  Apply(mask, paint, opacity, [](float* d, Color c, float a) {
+    const float k = 1 - a;
+    d[0] = c.r * a + d[0] * k;
+    d[1] = c.g * a + d[1] * k;
+    d[2] = c.b * a + d[2] * k;
+    d[3] = a + d[3] * k;
+  });
+}
+
+void Raster::Fill(const ArtShape& shape, const RasterPaint& paint, float opacity) {
+  Fill(shape.Mask(width_, height_), paint, opacity);
+}
+
+void Raster::FillAtop(const CoverageMask& mask, const RasterPaint& paint, float opacity) {
+  Apply(mask, paint, opacity, [](float* d, Color c, float a) {
+    const float k = 1 - a;
+    d[0] = c.r * a * d[3] + d[0] * k;
+    d[1] = c.g * a * d[3] + d[1] * k;
+    d[2] = c.b * a * d[3] + d[2] * k;
+  });
+}
+
+void Raster::FillAtop(const ArtShape& shape, const RasterPaint& paint, float opacity) {
+  FillAtop(shape.Mask(width_, height_), paint, opacity);
+}
+
+void Raster::Stroke(const ArtShape& shape, float width, const RasterPaint& paint, float opacity) {
+  Fill(shape.OutlineMask(width_, height_, width), paint, opacity);
+}
+
+void Raster::FillOutlined(const ArtShape& shape, const RasterPaint& paint, Color outline, float width) {
+  Fill(shape.Mask(width_, height_, width / 2), outline);
+  Fill(shape.Mask(width_, height_, -width / 2), paint);
+}
+
+void Raster::DropShadow(const CoverageMask& mask, Vector2 offset, float blurRadius, Color color) {
+  const CoverageMask moved = mask.Shifted(static_cast<int>(std::lround(offset.x)), static_cast<int>(std::lround(offset.y)));
+  Fill(moved.Blurred(blurRadius, width_, height_), color);
+}
+
+void Raster::Erase(const CoverageMask& mask, float amount) {
+  Apply(mask, Color::White(), amount, [](float* d, Color, float a) {
+    for (int i = 0; i < 4; ++i) d[i] *= 1 - a;
+  });
+}
+
+void Raster::Draw(const Raster& source, int x, int y, float opacity) {
+  if (!(opacity > 0)) return;
+  for (int sy = 0; sy < source.height_; ++sy) {
+    const int dy = y + sy;
+    if (dy < 0 || dy >= height_) continue;
+    for (int sx = 0; sx < source.width_; ++sx) {
+      const int dx = x + sx;
+      if (dx < 0 || dx >= width_) continue;
+      const float* s = source.At(sx, sy);
+      const float a = s[3] * opacity;
+      if (a <= 0) continue;
+      float* d = At(dx, dy);
+      const float k = 1 - a;
+      for (int i = 0; i < 3; ++i) d[i] = s[i] * opacity + d[i] * k;
+      d[3] = a + d[3] * k;
+    }
+  }
+}
+
+CoverageMask Raster::AlphaMask() const {
+  CoverageMask m(0, 0, width_, height_);
+  for (int y = 0; y < height_; ++y) {
+    float* row = m.Row(y);
+    for (int x = 0; x < width_; ++x) row[x] = At(x, y)[3];
+  }
+  return m;
+}
+
+namespace {
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+std::vector<uint8_t> Raster::ToRgba8() const {
+  const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  std::vector<uint8_t> out(count * 4);
+  for (size_t i = 0; i < count; ++i) {
+    const float* p = px_.data() + i * 4;
+    const float a = std::clamp(p[3], 0.0f, 1.0f);
+    const uint8_t a8 = Byte(a);
+    out[i * 4 + 3] = a8;
+    if (a8 == 0) continue;
+    for (int c = 0; c < 3; ++c) out[i * 4 + static_cast<size_t>(c)] = Byte(p[c] / a);
+  }
+  // Two rings of clear pixels around the drawing take the mean colour of
+  // their drawn (or already filled) neighbours.
+  std::vector<uint8_t> known(count);
+  for (size_t i = 0; i < count; ++i) known[i] = out[i * 4 + 3] > 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<uint8_t> next = known;
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+        if (known[i]) continue;
+        int sum[3] = {0, 0, 0}, n = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
+            const size_t j = static_cast<size_t>(ny) * static_cast<size_t>(width_) + static_cast<size_t>(nx);
+            if (!known[j]) continue;
+            for (int c = 0; c < 3; ++c) sum[c] += out[j * 4 + static_cast<size_t>(c)];
+            ++n;
+          }
+        }
+        if (n == 0) continue;
+        for (int c = 0; c < 3; ++c) out[i * 4 + static_cast<size_t>(c)] = static_cast<uint8_t>(sum[c] / n);
+        next[i] = 1;
+      }
+    }
+    known.swap(next);
+  }
+  return out;
+}
+
+std::shared_ptr<engine::Texture2D> Raster::ToTexture() const {
+  auto tex = engine::Texture2D::Create(width_, height_);
+  const std::vector<uint8_t> bytes = ToRgba8();
+  tex->SetRawPixels(std::span<const uint8_t>(bytes));
+  tex->Apply();
+  return tex;
+}

@@ -1,0 +1,164 @@
+#include "game/driving/cars.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "game/audio/audio_manager.h"
+#include "game/driving/blur.h"
+#include "game/driving/gas_brake.h"
+#include "game/driving/health_bar.h"
+#include "game/driving/score.h"
+#include "game/level/finish.h"
+#include "game/state/game_keys.h"
+#include "game/state/wallet.h"
+#include "platform/prefs/prefs.h"
+
+using engine::Prefs;
+
+namespace {
+constexpr float kMaxTorque = 10000;
+
+struct CoinTag {
+  std::string_view tag;
+  int value;
+};
+constexpr std::array<CoinTag, 6> kCoins{{{"Koin1", 1}, {"Koin5", 5}, {"Koin10", 10}, {"Koin25", 25}, {"Koin50", 50}, {"Koin100", 100}}};
+}  // namespace
+
+void Cars::Awake() {
+  index = Prefs::GetInt(GameKeys::kSelectCars, 1);
+  if (ownIndex > 0 && index != ownIndex) index = ownIndex;
+  speedCar += static_cast<float>(Prefs::GetInt(GameKeys::EngineCars(index), 0));
+  fuel += static_cast<float>(Prefs::GetInt(GameKeys::FuelCars(index), 0));
+  FuelEngine = fuel;
+  Score::boxCount = totalBox;
+}
+
+void Cars::Start() {
+  Audiosrc = GetComponent<engine::AudioSource>();
+  rigid = GetComponent<engine::Rigidbody2D>();
+  if (auto* src = Audiosrc.get()) {
+    src->SetPitch(minPich);
+    src->SetSpatialBlend(maxBlend);
+  }
+  fuelLow = false;
+  dead = false;
+}
+
+void Cars::FuelLow() {
+  fuelLow = true;
+  if (auto* src = Audiosrc.get()) {
+    src->SetPitch(0.6f);
+    src->SetVolume(0.5f);
+  }
+}
+
+void Cars::DeadEngine() {
+  dead = true;
+  if (auto* src = Audiosrc.get()) src->SetMute(true);
+}
+
+void Cars::LifeEngine() {
+  fuelLow = false;
+  if (auto* src = Audiosrc.get()) {
+    src->SetMute(false);
+    src->SetPitch(1);
+    src->SetVolume(1);
+  }
+}
+
+void Cars::FixedUpdate() {
+  if (auto* body = rigid.get()) speedometerCars = body->velocity().magnitude() * 3.6f;
+  if (Finish::finish) {
+    UpGasbrake();
+    DeadEngine();
+    return;
+  }
+  if (fuelLow || dead) {
+    UpGasbrake();
+    return;
+  }
+  if (auto* src = Audiosrc.get()) {
+    const float kmh = speedometerCars;
+    src->SetPitch(std::clamp(kmh / maxSpeed + pich, minPich, maxPich));
+    src->SetSpatialBlend(std::clamp(blend - kmh / maxSpeed, minBlend, maxBlend));
+  }
+  if (GasBrake::Gas) {
+    Gas();
+    GasSound();
+  } else if (GasBrake::Brake) {
+    Brake();
+  } else {
+    UpGasbrake();
+    GasSoundUp();
+  }
+}
+
+void Cars::DriveBoth(float motorSpeed) {
+  for (auto* joint : {Wheels.get(), backWheels.get()}) {
+    if (!joint) continue;
+    joint->SetUseMotor(true);
+    joint->SetMotor({motorSpeed, kMaxTorque});
+  }
+}
+
+void Cars::Gas() {
+  DriveBoth(-speedCar);
+  getSpeedWheels = -speedCar;
+}
+
+void Cars::Brake() {
+  if (speedometerCars >= 3 && getSpeedWheels < 0) {
+    // Still rolling forward: hold the wheels; below 3 km/h the same pedal reverses.
+    GasSoundUp();
+    DriveBoth(0);
+    return;
+  }
+  DriveBoth(speedCar);
+  getSpeedWheels = speedCar;
+  GasSound();
+}
+
+void Cars::UpGasbrake() {
+  for (auto* joint : {Wheels.get(), backWheels.get()})
+    if (joint) joint->SetUseMotor(false);
+}
+
+void Cars::GasSound() {
+  const float d = Add * engine::Time::deltaTime;
+  if (pich <= maxPich) pich += d;
+  if (blend >= minBlend) blend -= d;
+}
+
+void Cars::GasSoundUp() {
+  const float d = Add * engine::Time::deltaTime;
+  if (pich >= minPich) pich -= d;
+  if (blend <= maxBlend) blend += d;
+}
+
+void Cars::OnTriggerEnter2D(engine::Collider2D& other) {
+  if (dead) return;
+  const std::string& tag = other.gameObject().tag();
+  auto fade = [&] {
+    if (auto* blur = other.gameObject().GetComponent<Blur>()) blur->StartFade();
+  };
+  for (const CoinTag& coin : kCoins) {
+    if (tag == coin.tag) {
+      Score::Coins = Wallet::SaturatingAdd(Score::Coins, coin.value);
+      fade();
+      AudioManager::Playshot("Coin");
+      return;
+    }
+  }
+  if (tag == "Berlian") {
+    Score::BerlianScore = Wallet::SaturatingAdd(Score::BerlianScore, 1);
+    fade();
+    AudioManager::Playshot("Gems");
+  } else if (tag == "Fuel") {
+    dead = false;
+    HealthBar::ResetFuel();
+    fade();
+    AudioManager::Playshot("Fuel");
+  }
+}

@@ -1,0 +1,240 @@
+#include "game/level/autopilot.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <vector>
+
+#include "game/driving/box_value.h"
+#include "game/driving/cars.h"
+#include "game/driving/health_bar.h"
+#include "game/driving/score.h"
+#include "game/level/finish.h"
+#include "game/level/panel_finish.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_2d.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+
+using engine::GameObject;
+using engine::Vector2;
+
+namespace {
+
+constexpr int kGasPointer = 901;
+constexpr int kBrakePointer = 902;
+constexpr int kTapPointer = 903;
+
+std::string Fixed(double v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+float SignedAngle(float degrees) {
+  float a = std::fmod(degrees, 360.0f);
+  if (a > 180) a -= 360;
+  if (a <= -180) a += 360;
+  return a;
+}
+
+// Height of the ground under x, seen from above: the first static solid hit.
+bool GroundAt(float x, float fromY, float& y) {
+  static std::vector<engine::RaycastHit2D> hits;
+  const int n = engine::Physics2D::RaycastAll({x, fromY}, {0, -1}, 60, hits);
+  for (int i = 0; i < n; ++i) {
+    if (hits[static_cast<size_t>(i)].rigidbody) continue;  // the vehicle, its boxes
+    y = hits[static_cast<size_t>(i)].point.y;
+    return true;
+  }
+  return false;
+}
+
+engine::Button* LiveButton(const char* name) {
+  GameObject* go = GameObject::Find(name);
+  if (!go) return nullptr;
+  auto* button = go->GetComponent<engine::Button>();
+  return button && button->IsInteractable() ? button : nullptr;
+}
+
+bool ScreenPointOf(const char* name, Vector2& at) {
+  engine::Button* button = LiveButton(name);
+  if (!button) return false;
+  auto* rt = button->gameObject().GetComponent<engine::RectTransform>();
+  if (!rt) return false;
+  at = rt->ScreenPoint();
+  return true;
+}
+
+}  // namespace
+
+void Autopilot::Start() {
+  trace = std::getenv("CRATE_AUTOPILOT_TRACE") != nullptr;
+  startTime = engine::Time::timeAsDouble();
+  phase = engine::SceneManager::GetActiveScene().buildIndex == 0 ? Phase::Menu : Phase::Driving;
+  if (phase == Phase::Menu && levelsPlayed > 0 && quitAtMenu) {
+    phase = Phase::Done;
+    engine::Engine::RequestQuit();
+  }
+}
+
+void Autopilot::OnDisable() { ReleaseAll(); }
+
+bool Autopilot::Tap(const char* buttonName) {
+  Vector2 at;
+  if (!ScreenPointOf(buttonName, at)) return false;
+  engine::Input::QueuePointerDown(kTapPointer, at.x, at.y);
+  engine::Input::QueuePointerUp(kTapPointer, at.x, at.y);
+  lastTap = engine::Time::unscaledTime();
+  return true;
+}
+
+void Autopilot::Hold(int pointerId, const char* buttonName, bool& held, bool want) {
+  if (want == held) return;
+  Vector2 at;
+  if (!ScreenPointOf(buttonName, at)) {
+    if (held) {
+      engine::Input::QueuePointerUp(pointerId, 0, 0);
+      held = false;
+    }
+    return;
+  }
+  if (want) {
+    engine::Input::QueuePointerDown(pointerId, at.x, at.y);
+  } else {
+    engine::Input::QueuePointerUp(pointerId, at.x, at.y);
+  }
+  held = want;
+}
+
+void Autopilot::ReleaseAll() {
+  Hold(kGasPointer, "Gas Pedal", gasHeld, false);
+  Hold(kBrakePointer, "Brake Pedal", brakeHeld, false);
+}
+
+void Autopilot::Update() {
+  switch (phase) {
+    case Phase::Menu: UpdateMenu(); break;
+    case Phase::Driving: UpdateDriving(); break;
+    case Phase::Results: UpdateResults(); break;
+    case Phase::Waiting:
+    case Phase::Done: break;
+  }
+}
+
+void Autopilot::UpdateMenu() {
+  // A moment on the menu first, as a player would look before pressing play.
+  if (engine::Time::timeAsDouble() - startTime < 1.0) return;
+  if (Tap("Play")) phase = Phase::Waiting;
+}
+
+void Autopilot::UpdateDriving() {
+  GameObject* body = GameObject::FindWithTag("Car");
+  const Cars* car = body ? body->GetComponent<Cars>() : nullptr;
+  if (!car) return;
+  if (Finish::finish || Cars::dead) {
+    ended = true;
+    endTime = engine::Time::timeAsDouble();
+    ReleaseAll();
+    phase = Phase::Results;
+    return;
+  }
+  Drive(*car);
+}
+
+void Autopilot::Drive(const Cars& car) {
+  const engine::GameObject& body = car.gameObject();
+  const auto* rb = body.GetComponent<engine::Rigidbody2D>();
+  if (!rb) return;
+  const Vector2 v = rb->velocity();
+  const Vector2 pos = rb->position();
+  const float tilt = SignedAngle(body.transform().rotationZ());
+  const double now = engine::Time::timeAsDouble();
+
+  // The road ahead: how it climbs or falls over the next few metres.
+  float here = 0, near = 0, far = 0;
+  const bool seen = GroundAt(pos.x, pos.y + 5, here) && GroundAt(pos.x + 4, pos.y + 8, near) &&
+                    GroundAt(pos.x + 9, pos.y + 12, far);
+  const float slopeNear = seen ? std::atan2(near - here, 4.0f) * 57.3f : 0;
+  const float slopeFar = seen ? std::atan2(far - near, 5.0f) * 57.3f : 0;
+  const bool grounded = seen && pos.y - here < 2.2f;
+
+  // A gentle pace keeps the crates on board; slower where the road drops or kinks.
+  float target = 7.5f;
+  if (slopeFar < -12 || slopeNear < -12) target = 5.5f;
+  if (std::fabs(slopeFar - slopeNear) > 18) target = 5.0f;
+  if (slopeNear > 12) target = 9.0f;  // keep momentum up a climb
+
+  bool gas = false, brake = false;
+  if (now < reverseUntil) {
+    brake = true;  // backing off to take another run at it
+  } else if (!grounded) {
+    // In the air the wheels' spin turns the body: gas lifts the nose, brake drops it.
+    gas = tilt < -12;
+    brake = tilt > 18;
+  } else if (tilt > 38) {
+    brake = true;  // about to flip backwards: stop the wheels to drop the nose
+  } else if (tilt > 26) {
+    // let it settle
+  } else if (v.x < target - 0.5f) {
+    gas = true;
+  } else if (v.x > target + 1.5f) {
+    brake = true;
+  }
+
+  // Stuck against a rise: back up a little, then try again.
+  if (gas && grounded && std::fabs(v.x) < 0.3f) {
+    if (stuckSince < 0) stuckSince = now;
+    if (now - stuckSince > 2.5) {
+      reverseUntil = now + 1.2;
+      stuckSince = -1;
+    }
+  } else if (std::fabs(v.x) > 0.6f) {
+    stuckSince = -1;
+  }
+
+  if (gas) brake = false;
+  if (trace && now - lastTrace >= 0.5) {
+    lastTrace = now;
+    std::fprintf(stderr, "t=%.1f x=%.1f y=%.2f vx=%.2f vy=%.2f tilt=%.0f ground=%d slope=%.0f/%.0f gas=%d brake=%d box=%d\n",
+                 now - startTime, pos.x, pos.y - here, v.x, v.y, tilt, grounded ? 1 : 0, slopeNear, slopeFar, gas, brake,
+                 BoxValue::box.get());
+  }
+  Hold(kGasPointer, "Gas Pedal", gasHeld, gas);
+  Hold(kBrakePointer, "Brake Pedal", brakeHeld, brake);
+  lastX = pos.x;
+}
+
+void Autopilot::UpdateResults() {
+  if (!LiveButton("Next")) return;  // the panel is still opening
+  if (!reported) {
+    Report();
+    reported = true;
+    ++levelsPlayed;
+    if (quitAfterLevel) {
+      phase = Phase::Done;
+      engine::Engine::RequestQuit();
+      return;
+    }
+  }
+  // A short look at the stars, then next.
+  if (engine::Time::timeAsDouble() - endTime > 3.5 && Tap("Next")) phase = Phase::Done;
+}
+
+void Autopilot::Report() {
+  float fuelLeft = 0;
+  if (auto* bar = HealthBar::instance.get())
+    if (auto* s = bar->health.get()) fuelLeft = std::max(0.0f, s->value());
+  const std::string line = std::string("{\"level\":") + std::to_string(engine::SceneManager::GetActiveScene().buildIndex) +
+                           ",\"finished\":" + (Finish::finish ? "true" : "false") +
+                           ",\"boxes\":" + std::to_string(BoxValue::box.get()) +
+                           ",\"totalBox\":" + std::to_string(Score::boxCount.get()) +
+                           ",\"coins\":" + std::to_string(Score::Coins.get()) +
+                           ",\"gems\":" + std::to_string(Score::BerlianScore.get()) + ",\"fuelLeft\":" + Fixed(fuelLeft) +
+                           ",\"seconds\":" + Fixed(endTime - startTime) +
+                           ",\"stars\":" + std::to_string(PanelFinish::Star.get()) + "}";
+  if (report) report(line);
+}

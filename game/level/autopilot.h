@@ -1,0 +1,59 @@
+#pragma once
+// A player built into the game. It drives through the real interface: it
+// presses and releases the pedal buttons (and the menu's and the results
+// panel's buttons) with pointer events at their place on the screen, as a
+// person would, and it tries to keep the boxes on the bed.
+//
+// When a level ends it writes one JSON line through `report`:
+//   {"level":N,"finished":bool,"boxes":int,"totalBox":int,"coins":int,
+//    "gems":int,"fuelLeft":float,"seconds":float,"stars":int}
+#include <functional>
+#include <string>
+
+#include "platform/core/all.h"
+
+class Cars;
+
+class Autopilot : public engine::Component {
+ public:
+  static inline engine::RunValue<bool> enabled{false};
+  // A run started in a level (not from the menu) ends after that level's report.
+  static inline engine::RunValue<bool> quitAfterLevel{false};
+  // A run from the menu ends when the menu is reached again after a level.
+  static inline engine::RunValue<bool> quitAtMenu{true};
+  static inline std::function<void(const std::string&)> report;
+  static inline engine::RunValue<int> levelsPlayed{0};
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  enum class Phase { Menu, Waiting, Driving, Results, Done };
+
+  void UpdateMenu();
+  void UpdateDriving();
+  void UpdateResults();
+  void Drive(const Cars& car);
+  void Report();
+
+  // Pointer presses on buttons found by object name.
+  bool Tap(const char* buttonName);
+  void Hold(int pointerId, const char* buttonName, bool& held, bool want);
+  void ReleaseAll();
+
+  Phase phase = Phase::Waiting;
+  bool gasHeld = false;
+  bool brakeHeld = false;
+  bool reported = false;
+  bool ended = false;
+  double startTime = 0;
+  double endTime = 0;
+  double lastTap = -1;
+  double stuckSince = -1;
+  double reverseUntil = -1;
+  float lastX = 0;
+  bool trace = false;  // CRATE_AUTOPILOT_TRACE set: a line of state every half second on stderr
+  double lastTrace = -1;
+};

@@ -1,0 +1,26 @@
+#include "game/level/finish.h"
+
+#include "framework/ads/mediation/ads_manager.h"
+#include "game/driving/cars.h"
+#include "game/driving/health_bar.h"
+#include "game/level/panel_finish.h"
+#include "platform/physics/collider_2d.h"
+
+using CorvaneGames::AdsManager::AdsManager;
+
+void Finish::Start() {
+  finish = false;
+  if (auto* ads = AdsManager::instance.get()) ads->LoadInterstitial();
+}
+
+void Finish::OnTriggerEnter2D(engine::Collider2D& other) {
+  if (other.gameObject().CompareTag("Car")) InFinish();
+}
+
+void Finish::InFinish() {
+  // A coasting or dead vehicle does not finish.
+  if (Cars::dead || Cars::fuelLow) return;
+  finish = true;
+  HealthBar::StopFuel();
+  PanelFinish::StartFinishPanel();
+}

@@ -1,0 +1,109 @@
+#include "game/level/panel_finish.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/audio/audio_manager.h"
+#include "game/driving/box_value.h"
+#include "game/driving/score.h"
+#include "game/level/finish.h"
+#include "game/state/game_keys.h"
+#include "game/state/money_format.h"
+#include "game/state/wallet.h"
+#include "platform/prefs/prefs.h"
+
+using engine::Prefs;
+
+namespace {
+// "Total Level" comes from the store; a damaged value must not turn the star
+// sum into billions of reads.
+constexpr int kMaxLevels = 10000;
+
+int StoredTotalLevel() {
+  const int total = Prefs::GetInt(GameKeys::kTotalLevel, 0);
+  if (total < 0 || total > kMaxLevels) {
+    engine::Debug::LogWarning("\"Total Level\" holds " + std::to_string(total) + "; reading it as 0");
+    return 0;
+  }
+  return total;
+}
+}  // namespace
+
+void PanelFinish::Awake() { instance = this; }
+
+void PanelFinish::Start() {
+  indexlevel = engine::SceneManager::GetActiveScene().buildIndex;
+  Star = 3;
+  anim = GetComponent<engine::Animator>();
+}
+
+void PanelFinish::StartFinishPanel() {
+  if (PanelFinish* panel = instance.get()) panel->StartRoutine(panel->OpenPanel());
+}
+
+engine::Routine PanelFinish::OpenPanel() {
+  co_await engine::WaitForSeconds{0.8f};
+  if (auto* a = anim.get()) a->SetBool("Finish", true);
+}
+
+int PanelFinish::BoxStar(bool finished, int box, int boxCount) {
+  if (!finished) return 1;
+  if (box == boxCount) return 3;
+  if (box < boxCount / 2) return 1;
+  return 2;
+}
+
+void PanelFinish::ScorePanel() {
+  Star = BoxStar(Finish::finish, BoxValue::box, Score::boxCount);
+  berlian = Score::BerlianScore;
+  coin = Score::Coins;
+  const std::string levelKey = GameKeys::Level(indexlevel);
+  if (Prefs::GetInt(levelKey, 0) < Star) Prefs::SetInt(levelKey, Star);
+  const int total = StoredTotalLevel();
+  for (int i = 0; i <= total; ++i) valueStar = Wallet::SaturatingAdd(valueStar, Prefs::GetInt(GameKeys::Level(i), 0));
+  if (auto* t = textCoins.get()) t->SetText("+" + FormatMoney(coin, MoneyFormat()));
+  if (auto* t = textBerlian.get()) t->SetText("+" + std::to_string(berlian));
+  if (auto* t = textStar.get()) t->SetText(std::to_string(valueStar));
+}
+
+void PanelFinish::ShowStar(int place) {
+  if (auto* img = starPanel[static_cast<size_t>(place)].get()) img->SetSprite(starSprite);
+  AudioManager::Playshot("Star");
+}
+
+void PanelFinish::Star1() {
+  if (Star >= 1 && Star <= 3) ShowStar(0);
+}
+
+void PanelFinish::Star2() {
+  if (Star == 2 || Star == 3) ShowStar(1);
+}
+
+void PanelFinish::Star3() {
+  if (Star == 3) ShowStar(2);
+}
+
+void PanelFinish::NextLevel() {
+  Wallet::AddScore(Score::Coins, Score::BerlianScore);
+  Onloaded = true;
+  if (auto* canvas = engine::GameObject::Find("Canvas")) engine::Instantiate(loadingTemplate, &canvas->transform());
+}
+
+void PanelFinish::OnEndLoading() {
+  if (!Onloaded) return;
+  if (PanelFinish* panel = instance.get()) panel->StartRoutine(panel->NextLevelRoutine());
+  Onloaded = false;
+}
+
+engine::Routine PanelFinish::NextLevelRoutine() {
+  co_await engine::WaitForSeconds{0.2f};
+  const bool enoughStars = valueStar >= Prefs::GetInt(GameKeys::StarVelue(indexlevel), 0);
+  const bool further = Prefs::GetInt(GameKeys::kStarGame, 0) < indexlevel;
+  const bool hasNext = indexlevel < StoredTotalLevel();
+  if (enoughStars && further && hasNext) {
+    Prefs::SetInt(GameKeys::kStarGame, indexlevel);
+    engine::SceneManager::LoadScene(indexlevel + 1);
+  } else {
+    engine::SceneManager::LoadScene(0);
+  }
+}

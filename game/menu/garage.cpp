@@ -1,0 +1,57 @@
+#include "game/menu/garage.h"
+
+#include "game/state/game_keys.h"
+#include "game/state/money_format.h"
+#include "game/state/wallet.h"
+#include "platform/data/number_format.h"
+#include "platform/prefs/prefs.h"
+
+using engine::Prefs;
+
+void Garage::Start() { Load(); }
+
+void Garage::OnEnable() {
+  if (loaded) Load();
+}
+
+void Garage::Load() {
+  loaded = true;
+  TextFormat();
+  index = Prefs::GetInt(GameKeys::kSelectCars, 1);
+  indexUpgrade = Prefs::GetInt(GameKeys::GarageLevel(garageName, index), 0);
+  upgrdeEngine = Prefs::GetInt(GameKeys::EngineCars(index), 0);
+  upgradeFuel = Prefs::GetInt(GameKeys::FuelCars(index), 0);
+  ShowLevel();
+  if (auto* t = textName.get()) t->SetText(engine::ToUpper(garageName));
+}
+
+void Garage::TextFormat() {
+  if (auto* t = priceText.get()) t->SetText(FormatMoney(useBerlian ? priceBerlian : priceCoins, MoneyFormat()));
+}
+
+void Garage::ShowLevel() {
+  if (auto* t = textUpdate.get()) t->SetText(std::to_string(indexUpgrade) + "/" + std::to_string(maxUpgrade));
+}
+
+void Garage::UpgradeEngine() { Upgrade(Step::Engine); }
+void Garage::UpgradeSuspension() { Upgrade(Step::Suspension); }
+void Garage::UpgradeFuel() { Upgrade(Step::Fuel); }
+void Garage::UpgradeTire() { Upgrade(Step::Tire); }
+
+void Garage::Upgrade(Step step) {
+  Wallet::TryPurchase(
+      {useBerlian, priceBerlian, priceCoins},
+      [&] {
+        if (step == Step::Engine) {
+          upgrdeEngine = Wallet::SaturatingAdd(upgrdeEngine, AddEngine);
+          Prefs::SetInt(GameKeys::EngineCars(index), upgrdeEngine);
+        } else if (step == Step::Fuel) {
+          upgradeFuel = Wallet::SaturatingAdd(upgradeFuel, AddFuel);
+          Prefs::SetInt(GameKeys::FuelCars(index), upgradeFuel);
+        }
+        ++indexUpgrade;
+        Prefs::SetInt(GameKeys::GarageLevel(garageName, index), indexUpgrade);
+        ShowLevel();
+      },
+      indexUpgrade < maxUpgrade);
+}

@@ -1,0 +1,107 @@
+#include "game/scenes/level_scene.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/driving/blur.h"
+#include "game/driving/camera_follow.h"
+#include "game/level/autopilot.h"
+#include "game/level/finish.h"
+#include "game/level/my_cars.h"
+#include "game/scenes/common_objects.h"
+#include "game/scenes/content.h"
+#include "game/scenes/level_ui.h"
+#include "game/scenes/vehicle_builder.h"
+#include "game/scenes/world_looks.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/physics/all.h"
+#include "platform/render/camera.h"
+
+using engine::GameObject;
+
+namespace {
+
+constexpr float kStartX = 6;
+constexpr float kCameraAhead = 5;  // the vehicle sits left of centre, the road ahead in view
+constexpr float kCameraSize = 7;
+
+void BuildGround(const Terrain& terrain, const StageTheme& theme) {
+  auto* ground = GameObject::Create("Ground");
+  auto* edge = ground->AddComponent<engine::EdgeCollider2D>();
+  edge->SetPoints(terrain.points());
+  edge->SetFriction(0.9f);
+  AddTerrainLook(*ground, terrain, theme);
+}
+
+void BuildFinish(const LevelDef& def, const Terrain& terrain) {
+  auto* line = GameObject::Create("Finish");
+  line->SetTag("Finish");
+  const float groundY = terrain.HeightAt(def.finishX);
+  line->transform().SetPosition({def.finishX, groundY + 10, 0});
+  auto* trigger = line->AddComponent<engine::BoxCollider2D>();
+  trigger->SetSize({0.5f, 40});
+  trigger->SetIsTrigger(true);
+  line->AddComponent<Finish>();
+  AddFinishLook(*line, groundY);
+}
+
+void BuildPickups(const LevelDef& def, const Terrain& terrain) {
+  auto* holder = GameObject::Create("Pickups");
+  for (const PickupDef& p : def.pickups) {
+    auto* pickup = GameObject::Create(p.tag, &holder->transform());
+    pickup->SetTag(p.tag);
+    pickup->transform().SetPosition({p.x, terrain.HeightAt(p.x) + p.height, 0});
+    const float radius = AddPickupLook(*pickup, p.tag);
+    auto* circle = pickup->AddComponent<engine::CircleCollider2D>();
+    circle->SetRadius(radius);
+    circle->SetIsTrigger(true);
+    pickup->AddComponent<Blur>();
+  }
+}
+
+void BuildVehicles(const GameContent& content, const Terrain& terrain) {
+  auto* root = GameObject::Create("Cars");
+  // Created before the vehicles, so that it switches all but the selected one
+  // off before any of them wakes.
+  auto* my = root->AddComponent<MyCars>();
+  int highest = 0;
+  for (const auto& v : content.vehicles) highest = std::max(highest, v.index);
+  my->CarsActive.resize(static_cast<size_t>(highest) + 1);
+  for (const auto& v : content.vehicles) {
+    if (v.index < 1) continue;
+    const engine::Vector2 at{kStartX, terrain.HeightAt(kStartX) + RideHeight(v) + 0.05f};
+    my->CarsActive[static_cast<size_t>(v.index)] = BuildVehicle(v, StoredTuning(v.index, content), at, &root->transform());
+  }
+}
+
+void BuildCamera(const StageTheme& theme, const Terrain& terrain, float length) {
+  auto* cam = GameObject::Create("Main Camera");
+  cam->transform().SetPosition({kStartX + kCameraAhead, terrain.HeightAt(kStartX) + 1.3f, -10});
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->SetOrthographicSize(kCameraSize);
+  camera->SetBackgroundColor(theme.skyTop);
+  cam->AddComponent<engine::AudioListener>();
+  cam->AddComponent<CameraFollow>();
+  AddBackdrop(*cam, theme, length);
+}
+
+}  // namespace
+
+void BuildLevelScene(int level) {
+  const GameContent& content = Content();
+  const LevelDef def = LoadLevel(level);
+  const StageDef* stage = content.Stage(def.stage);
+  if (!stage) stage = content.StageOfLevel(level);
+  const StageTheme theme = stage ? stage->theme : StageTheme{};
+  const Terrain terrain(def);
+
+  BuildAudioManager();
+  BuildCamera(theme, terrain, def.finishX);
+  BuildGround(terrain, theme);
+  BuildFinish(def, terrain);
+  BuildPickups(def, terrain);
+  BuildVehicles(content, terrain);
+  BuildLevelInterface();
+  BuildMusic(stage ? stage->index : 1);
+  if (Autopilot::enabled) GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+}

@@ -1,0 +1,157 @@
+#include "game/scenes/menu_scene.h"
+
+#include <string>
+
+#include "framework/ads/promo/reward_panel.h"
+#include "game/audio/settings.h"
+#include "game/level/autopilot.h"
+#include "game/level/button_animation_car.h"
+#include "game/menu/button_bawah_select.h"
+#include "game/menu/score_menu.h"
+#include "game/menu/star_menu.h"
+#include "game/scenes/common_objects.h"
+#include "game/scenes/content.h"
+#include "game/scenes/menu_tabs.h"
+#include "game/scenes/hide_after_start.h"
+#include "game/scenes/menu_theme.h"
+#include "game/scenes/ui_art.h"
+#include "game/scenes/ui_kit.h"
+#include "game/scenes/world_looks.h"
+#include "platform/render/camera.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::TextAnchor;
+using namespace ui;
+
+namespace {
+
+struct TopBar {
+  engine::Text* starText = nullptr;
+  engine::Button* settings = nullptr;
+};
+
+TopBar BuildTopBar(engine::Transform* canvas) {
+  TopBar bar;
+  auto* wallet = Picture("Wallet", canvas, {kTopLeft, {16, -14}, {420, 66}, {0, 1}}, UiArt::Panel(), menu::kPanel);
+  auto* score = wallet->gameObject().AddComponent<ScoreMenu>();
+  Picture("Coin Icon", &wallet->transform(), {kLeft, {36, 0}, {44, 44}}, UiArt::Coin(), menu::kGold);
+  score->coinText = Label("Coins", &wallet->transform(), {kLeft, {66, 0}, {170, 50}, {0, 0.5f}}, "0", 32, menu::kInk,
+                          TextAnchor::MiddleLeft, true);
+  Picture("Gem Icon", &wallet->transform(), {kLeft, {262, 0}, {40, 40}}, UiArt::Gem(), menu::kGem);
+  score->berlianText = Label("Gems", &wallet->transform(), {kLeft, {290, 0}, {120, 50}, {0, 0.5f}}, "0", 32, menu::kInk,
+                             TextAnchor::MiddleLeft, true);
+
+  Label("Title", canvas, {kTop, {0, -46}, {420, 70}}, "CRATE HAULER", 46, menu::kInk, TextAnchor::MiddleCenter, true);
+
+  auto* stars = Picture("Stars", canvas, {kTopRight, {-104, -14}, {220, 66}, {1, 1}}, UiArt::Panel(), menu::kPanel);
+  Picture("Star Icon", &stars->transform(), {kLeft, {38, 0}, {46, 46}}, UiArt::StarFull(), menu::kGold);
+  bar.starText = Label("Star Text", &stars->transform(), {kLeft, {70, 0}, {140, 50}, {0, 0.5f}}, "0/0", 30, menu::kInk,
+                       TextAnchor::MiddleLeft, true);
+  bar.settings = PushButton("Settings Button", canvas, {kTopRight, {-16, -14}, {76, 66}, {1, 1}}, UiArt::Button(),
+                            menu::kButton, "SET", 22);
+  return bar;
+}
+
+void BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
+  auto* cover = Picture("Settings Panel", canvas, {}, nullptr, Color::Rgb(10, 14, 24, 200));
+  cover->rectTransform()->Stretch();
+  auto* window = Picture("Window", &cover->transform(), {kCenter, {}, {620, 440}}, UiArt::Panel(), menu::kPanel);
+  auto* w = &window->transform();
+  Label("Title", w, {kTop, {0, -50}, {500, 60}}, "SOUND", 44, menu::kInk, TextAnchor::MiddleCenter, true);
+  auto* settings = cover->gameObject().AddComponent<Settings>();
+  Label("Music Label", w, {kCenter, {-170, 60}, {200, 50}}, "MUSIC", 30, menu::kInk, TextAnchor::MiddleLeft, true);
+  auto* music = Switch("Music Toggle", w, {kCenter, {-10, 60}, {56, 56}}, menu::kButton, menu::kGold);
+  auto* musicVolume = Bar("Music Volume", w, {kCenter, {160, 60}, {220, 24}}, Color::Rgb(20, 26, 40), menu::kGold,
+                          UiArt::BarBack(), UiArt::BarFill(), true);
+  Label("Sound Label", w, {kCenter, {-170, -40}, {200, 50}}, "SOUNDS", 30, menu::kInk, TextAnchor::MiddleLeft, true);
+  auto* sfx = Switch("Sound Toggle", w, {kCenter, {-10, -40}, {56, 56}}, menu::kButton, menu::kGold);
+  auto* sfxVolume = Bar("Sound Volume", w, {kCenter, {160, -40}, {220, 24}}, Color::Rgb(20, 26, 40), menu::kGold,
+                        UiArt::BarBack(), UiArt::BarFill(), true);
+  musicVolume->SetMinValue(0);
+  musicVolume->SetMaxValue(1);
+  sfxVolume->SetMinValue(0);
+  sfxVolume->SetMaxValue(1);
+  settings->musicSound = music;
+  settings->volumeMusic = musicVolume;
+  settings->sfxSound = sfx;
+  settings->volumeSfx = sfxVolume;
+  music->onValueChanged.AddFor(settings, [settings](bool) { settings->Music(); });
+  musicVolume->onValueChanged.AddFor(settings, [settings](float) { settings->VolumeMusic(); });
+  sfx->onValueChanged.AddFor(settings, [settings](bool) { settings->Sfx(); });
+  sfxVolume->onValueChanged.AddFor(settings, [settings](float) { settings->VolumeSfx(); });
+
+  auto* close = PushButton("Close Settings", w, {kBottom, {0, 54}, {240, 70}}, UiArt::Button(), menu::kGo, "DONE", 30);
+  GameObject* panel = &cover->gameObject();
+  close->onClick.AddFor(close, [panel] { panel->SetActive(false); });
+  opener->onClick.AddFor(opener, [panel] { panel->SetActive(true); });
+  for (auto* b : {close, opener}) {
+    auto* anim = b->gameObject().AddComponent<ButtonAnimationCar>();
+    b->onPointerDown.AddCall(anim, &ButtonAnimationCar::Animation_Klik_Down);
+    b->onPointerUp.AddCall(anim, &ButtonAnimationCar::Animation_Klik_Up);
+  }
+  // Started once (so the stored settings reach the widgets), then hidden.
+  cover->gameObject().AddComponent<HideAfterStart>();
+}
+
+void BuildTabBar(engine::Transform* canvas, const MenuTabs& tabs) {
+  struct Tab {
+    const char* caption;
+    GameObject* content;
+  };
+  const Tab all[] = {{"GARAGE", tabs.garage}, {"VEHICLES", tabs.vehicles}, {"STAGES", tabs.stages},
+                     {"LEVELS", tabs.levels}, {"SHOP", tabs.shop}};
+  auto* bar = Picture("Tab Bar", canvas, {kBottom, {0, 0}, {1280, 96}, {0.5f, 0}}, nullptr, menu::kPanel);
+  for (int i = 0; i < 5; ++i) {
+    const int number = i + 1;
+    const float x = -512.0f + 256.0f * static_cast<float>(i);
+    auto* button = PushButton(std::string("Tab ") + all[i].caption, &bar->transform(), {kCenter, {x, 0}, {240, 76}},
+                              UiArt::Button(), Color::Rgb(0, 0, 0, 0));
+    auto* normal = Picture("Background", &button->transform(), {kCenter, {}, {240, 76}}, UiArt::Button(), menu::kButton);
+    auto* chosen = Picture("Selected", &button->transform(), {kCenter, {}, {240, 76}}, UiArt::Button(), menu::kGold);
+    normal->SetRaycastTarget(false);
+    chosen->SetRaycastTarget(false);
+    Label("Caption", &button->transform(), {kCenter, {}, {240, 76}}, all[i].caption, 28, menu::kInk,
+          TextAnchor::MiddleCenter, true);
+    auto* tab = button->gameObject().AddComponent<ButtonBawahSelect>();
+    tab->index = number;
+    tab->selectButton = &chosen->gameObject();
+    tab->BackgroundSelect = &normal->gameObject();
+    tab->ObjectScroll = all[i].content;
+    button->onClick.AddCall(tab, &ButtonBawahSelect::SelectButon, number);
+    auto* anim = button->gameObject().AddComponent<ButtonAnimationCar>();
+    button->onPointerDown.AddCall(anim, &ButtonAnimationCar::Animation_Klik_Down);
+    button->onPointerUp.AddCall(anim, &ButtonAnimationCar::Animation_Klik_Up);
+  }
+}
+
+}  // namespace
+
+void BuildMenuScene() {
+  const GameContent& content = Content();
+  BuildAudioManager();
+  auto* cam = GameObject::Create("Main Camera");
+  cam->transform().SetPosition({0, 2, -10});
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->SetOrthographicSize(7);
+  const StageTheme theme = content.stages.empty() ? StageTheme{} : content.stages.front().theme;
+  camera->SetBackgroundColor(theme.skyTop);
+  AddBackdrop(*cam, theme, 0);
+
+  // The rewarded-ad offer registers itself at creation, before the wallet starts.
+  GameObject::Create("Reward Panel")->AddComponent<RewardPanel>();
+
+  GameObject* canvasObject = BuildCanvas();
+  engine::Transform* canvas = &canvasObject->transform();
+  const TopBar top = BuildTopBar(canvas);
+  // The star counter comes before the level buttons: they read the total it stores.
+  auto* starMenu = GameObject::Create("Star Menu", canvas)->AddComponent<StarMenu>();
+  starMenu->StarLevel = content.starThresholds;
+  starMenu->StarText = top.starText;
+  starMenu->loadingTemplate = LoadingOverlayTemplate();
+  const MenuTabs tabs = BuildMenuTabs(canvas, content, *starMenu);
+  BuildTabBar(canvas, tabs);
+  BuildSettingsPanel(canvas, top.settings);
+  BuildMusic(0);
+  if (Autopilot::enabled) GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+}

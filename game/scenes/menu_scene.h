@@ -1,0 +1,3 @@
+#pragma once
+// Scene 0: the menu.
+void BuildMenuScene();

@@ -1,0 +1,18 @@
+#pragma once
+// How the things of a level look: the renderers each object gets on top of its
+// physics. Kept apart from the builders so the art can change freely.
+#include <string_view>
+
+#include "game/scenes/content.h"
+#include "platform/core/all.h"
+
+void AddBodyLook(engine::GameObject& body, const VehicleDef& def);
+void AddWheelLook(engine::GameObject& wheel, const VehicleDef& def, float radius);
+void AddCrateLook(engine::GameObject& box, float size);
+// A pickup by tag ("Koin25", "Berlian", "Fuel"); returns its collider radius.
+float AddPickupLook(engine::GameObject& pickup, std::string_view tag);
+void AddFinishLook(engine::GameObject& finish, float groundY);
+// Ground fill and surface strip along the terrain.
+void AddTerrainLook(engine::GameObject& ground, const Terrain& terrain, const StageTheme& theme);
+// Sky, far hills and clouds behind the level; children of the camera or of the scene.
+void AddBackdrop(engine::GameObject& camera, const StageTheme& theme, float levelLength);

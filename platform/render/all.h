@@ -1,0 +1,20 @@
+#pragma once
+// Everything of the render data layer: textures, sprites, the camera, the
+// world drawables and their draw list, gradients and the animator.
+#include "platform/render/animation_clip.h"
+#include "platform/render/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/draw_mesh.h"
+#include "platform/render/drawable.h"
+#include "platform/render/easing.h"
+#include "platform/render/gradient.h"
+#include "platform/render/parallax_layer.h"
+#include "platform/render/render_math.h"
+#include "platform/render/shape_renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_mesh.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/strip_renderer.h"
+#include "platform/render/texture2d.h"
+#include "platform/render/triangulate.h"

@@ -1,0 +1,43 @@
+#pragma once
+// A filled polygon in local coordinates (terrain hills, ground, simple
+// backgrounds), concave allowed. The outline is triangulated once, when it is
+// set, and only transformed per frame.
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/drawable.h"
+
+namespace engine {
+
+class ShapeRenderer : public Drawable {
+ public:
+  ShapeRenderer() : Drawable(DrawKind::Shape) {}
+
+  // Returns whether the outline is a proper simple polygon (see Triangulate);
+  // one that is not logs a warning and draws whatever cover was found.
+  bool SetPoints(std::vector<Vector2> outline);
+  const std::vector<Vector2>& points() const { return points_; }
+  // Index triples into points().
+  const std::vector<int>& triangles() const { return triangles_; }
+
+  Color color() const { return color_; }
+  void SetColor(Color c) { color_ = c; }
+  // One colour per point, multiplied by color(). A list of another length logs
+  // a warning and is ignored (the single colour is used); points set later
+  // with a different count drop them too.
+  void SetVertexColors(std::vector<Color> colors);
+  void ClearVertexColors() { vertexColors_.clear(); }
+  const std::vector<Color>& vertexColors() const { return vertexColors_; }
+
+  void BuildMesh(DrawMesh& out, const DrawView& view) const override;
+  bool Bounds(WorldRect& out, const DrawView& view) const override;
+
+ private:
+  std::vector<Vector2> points_;
+  std::vector<int> triangles_;
+  std::vector<Color> vertexColors_;
+  WorldRect localBounds_;
+  Color color_ = Color::White();
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Sprite geometry shared by the world drawables and the UI: a sprite drawn into
+// a local rectangle, whole or as a 9-slice.
+#include "platform/core/math.h"
+#include "platform/render/draw_mesh.h"
+#include "platform/render/render_math.h"
+
+namespace engine {
+
+class Sprite;
+
+struct SpriteQuad {
+  Vector2 min;  // local corners of the drawn rectangle, y up
+  Vector2 max;
+  Color color = Color::White();
+  bool flipX = false;
+  bool flipY = false;
+  // Keep the border parts at their own size and stretch the rest. The borders
+  // are scaled down evenly when the rectangle is smaller than they are.
+  bool sliced = false;
+  // Local units per border pixel; 0 means 1 / the sprite's pixelsPerUnit (world
+  // drawables). The UI passes its own canvas scale.
+  float unitsPerPixel = 0;
+};
+
+// Appends the quad(s) of `sprite` mapped by `xf` and sets the mesh texture.
+// Does nothing for a sprite without texture or pixels.
+void AppendSprite(DrawMesh& out, const Sprite& sprite, const SpriteQuad& quad, const Affine2D& xf);
+
+}  // namespace engine

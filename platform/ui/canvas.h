@@ -1,0 +1,79 @@
+#pragma once
+// The screen-space canvas of a scene: the root of its widgets. Canvases are
+// drawn back to front by sortingOrder, then by creation; within a canvas the
+// hierarchy is drawn depth first, later siblings on top.
+//
+// Nested canvases are not separate layers: a Canvas below another one is laid
+// out as the whole canvas but drawn and hit-tested with its root canvas.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/canvas_mapping.h"
+#include "platform/ui/rect_frame.h"
+#include "platform/ui/rect_transform.h"
+
+namespace engine {
+
+struct Scene;
+
+class Canvas : public Component {
+ public:
+  static constexpr int kReferenceWidth = 1280;
+  static constexpr int kReferenceHeight = 720;
+
+  Vector2 referenceResolution{static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
+
+  ~Canvas() override;
+
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order);
+
+  // The mapping for the current window size (Screen).
+  CanvasMapping mapping() const;
+  Vector2 CanvasToScreen(Vector2 canvasPoint) const { return mapping().CanvasToScreen(canvasPoint); }
+  Vector2 ScreenToCanvas(Vector2 screenPoint) const { return mapping().ScreenToCanvas(screenPoint); }
+
+  // No Canvas on any ancestor.
+  bool isRootCanvas() const;
+
+  // Calls visit(GameObject&, const RectFrame&) for the canvas object and every
+  // object below it that is active in the hierarchy, in drawing order. An
+  // object without a RectTransform gets the whole canvas as its frame. The
+  // visitor must not change the hierarchy.
+  template <class F>
+  void ForEachInDrawOrder(F&& visit) const {
+    const RectFrame full = RectFrame::Full(referenceResolution);
+    Visit(gameObject().transform(), full, full, true, visit);
+  }
+
+  // Enabled canvases, back to front. Not to be changed while iterating.
+  static const std::vector<Canvas*>& all();
+  // The first enabled root canvas of a scene (back to front order).
+  static Canvas* ForScene(const Scene* scene);
+  static Canvas* ForActiveScene();
+  // The root canvas a widget belongs to: the outermost Canvas on the object
+  // or its ancestors; nullptr when it is under none.
+  static Canvas* Of(const Transform& t);
+  static Canvas* Of(const Component& c) { return Of(c.transform()); }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  template <class F>
+  static void Visit(Transform& t, const RectFrame& parent, const RectFrame& full, bool root, F& visit) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    RectFrame f = full;
+    if (!root)
+      if (const auto* rt = go.GetComponent<RectTransform>()) f = rt->FrameIn(parent);
+    visit(go, static_cast<const RectFrame&>(f));
+    for (Transform* child : t.children()) Visit(*child, f, full, false, visit);
+  }
+
+  int sortingOrder_ = 0;
+};
+
+}  // namespace engine
