@@ -27,10 +27,12 @@ def level(n):
         "baseHeight": 0,
         "amplitude": round(1.2 + 0.35 * (n - 1), 2),
         "wavelength": round(55 - 1.2 * (n - 1), 1),
-        "bumps": round(0.12 + 0.03 * (n - 1), 2),
+        "bumps": round(0.06 + 0.006 * (n - 1), 3),
         "startFlat": 25,
         "endFlat": 40,
         "step": 1.0,
+        "maxSlope": round(18 + 1.05 * (n - 1), 1),
+        "maxKink": round(8 + 0.5 * (n - 1), 2),
     }
     pickups = []
     # Coin arcs: small values early, bigger ones deeper into a level and later levels.
@@ -53,10 +55,14 @@ def level(n):
         gx = rng.uniform(50, length - 20)
         pickups.append({"tag": "Berlian", "x": round(gx, 1), "height": 1.6})
     # Fuel cans: often enough that a steady drive never runs dry.
-    fx = 95.0
-    while fx < length - 20:
+    # Fuel cans: close enough that a steady drive never runs dry, the last one
+    # near enough to the finish to cross it with the engine running.
+    gap = 85 - 2 * k
+    count = max(1, int((length - 30) // gap))
+    step = (length - 30) / (count + 0.5)
+    for i in range(count):
+        fx = 30 + step * (i + 0.75)
         pickups.append({"tag": "Fuel", "x": round(fx, 1), "height": 1.0})
-        fx += 100 - 2 * k
     pickups.sort(key=lambda p: p["x"])
     return {"version": 1, "level": n, "stage": stage, "finishX": length, "terrain": terrain, "pickups": pickups}
 

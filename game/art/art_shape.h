@@ -53,12 +53,14 @@ class ArtShape {
   static std::vector<engine::Vector2> ArcPoints(engine::Vector2 centre, float radius, float fromDeg, float toDeg,
                                                 float step = 2.0f);
 
+  // The box around the shape, in pixels.
+  void Bounds(float& x0, float& y0, float& x1, float& y1) const;
+
  private:
   enum class Kind { Circle, Ring, RoundRect, Path, Polygon };
   // Signed distance in pixels from a point to the edge (negative inside) for
   // every kind but Polygon.
   float Distance(engine::Vector2 p) const;
-  void Bounds(float& x0, float& y0, float& x1, float& y1) const;
   CoverageMask DistanceMask(int clipWidth, int clipHeight, float grow, float band) const;
   CoverageMask PolygonFill(int clipWidth, int clipHeight) const;
 

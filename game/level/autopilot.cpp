@@ -14,6 +14,7 @@
 #include "game/level/finish.h"
 #include "game/level/panel_finish.h"
 #include "platform/input/input.h"
+#include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/button.h"
@@ -49,6 +50,20 @@ bool GroundAt(float x, float fromY, float& y) {
     if (hits[static_cast<size_t>(i)].rigidbody) continue;  // the vehicle, its boxes
     y = hits[static_cast<size_t>(i)].point.y;
     return true;
+  }
+  return false;
+}
+
+// Either wheel touching the ground (rays from the wheel centres straight down).
+bool WheelsOnGround(const engine::GameObject& body) {
+  for (const char* name : {"Wheel Front", "Wheel Back"}) {
+    engine::Transform* wheel = body.transform().Find(name);
+    if (!wheel) continue;
+    const auto* circle = wheel->gameObject().GetComponent<engine::CircleCollider2D>();
+    const float r = circle ? circle->radius() : 0.5f;
+    const engine::Vector3 c = wheel->position();
+    float y = 0;
+    if (GroundAt(c.x, c.y + 0.1f, y) && c.y - y < r + 0.12f) return true;
   }
   return false;
 }
@@ -154,34 +169,41 @@ void Autopilot::Drive(const Cars& car) {
   const float tilt = SignedAngle(body.transform().rotationZ());
   const double now = engine::Time::timeAsDouble();
 
-  // The road ahead: how it climbs or falls over the next few metres.
-  float here = 0, near = 0, far = 0;
-  const bool seen = GroundAt(pos.x, pos.y + 5, here) && GroundAt(pos.x + 4, pos.y + 8, near) &&
-                    GroundAt(pos.x + 9, pos.y + 12, far);
+  // The road under the vehicle and ahead: how it climbs or falls.
+  float here = 0, behind = 0, near = 0, far = 0;
+  const bool seen = GroundAt(pos.x, pos.y + 5, here) && GroundAt(pos.x - 1.5f, pos.y + 5, behind) &&
+                    GroundAt(pos.x + 4, pos.y + 8, near) && GroundAt(pos.x + 9, pos.y + 12, far);
+  const float slopeHere = seen ? std::atan2(here - behind, 1.5f) * 57.3f : 0;
   const float slopeNear = seen ? std::atan2(near - here, 4.0f) * 57.3f : 0;
   const float slopeFar = seen ? std::atan2(far - near, 5.0f) * 57.3f : 0;
-  const bool grounded = seen && pos.y - here < 2.2f;
+  const bool grounded = WheelsOnGround(body);
+  // Pitch against the road: what tips the vehicle over, whatever the hill.
+  const float pitch = tilt - slopeHere;
 
-  // A gentle pace keeps the crates on board; slower where the road drops or kinks.
+  // A gentle pace keeps the crates on board: slower where the road drops away
+  // or turns sharply (a crest taken fast throws the vehicle into the air).
   float target = 7.5f;
-  if (slopeFar < -12 || slopeNear < -12) target = 5.5f;
-  if (std::fabs(slopeFar - slopeNear) > 18) target = 5.0f;
-  if (slopeNear > 12) target = 9.0f;  // keep momentum up a climb
+  const float turnAhead = std::min(slopeNear - slopeHere, slopeFar - slopeNear);
+  if (slopeFar < -14 || slopeNear < -14) target = 5.5f;
+  if (turnAhead < -12) target = 5.0f;
+  if (turnAhead < -22) target = 3.5f;
+  if ((slopeNear > 10 || slopeHere > 10) && turnAhead > -12) target = 9.0f;  // momentum up a climb
 
   bool gas = false, brake = false;
   if (now < reverseUntil) {
     brake = true;  // backing off to take another run at it
   } else if (!grounded) {
-    // In the air the wheels' spin turns the body: gas lifts the nose, brake drops it.
-    gas = tilt < -12;
-    brake = tilt > 18;
-  } else if (tilt > 38) {
+    // In the air the wheels' spin turns the body: gas lifts the nose, brake
+    // drops it. Otherwise leave them be, and land with the road.
+    gas = pitch < -18;
+    brake = pitch > 25;
+  } else if (pitch > 32) {
     brake = true;  // about to flip backwards: stop the wheels to drop the nose
-  } else if (tilt > 26) {
-    // let it settle
+  } else if (pitch > 22) {
+    // let the nose come down
   } else if (v.x < target - 0.5f) {
     gas = true;
-  } else if (v.x > target + 1.5f) {
+  } else if (v.x > target + 1.0f && slopeHere < 8) {
     brake = true;
   }
 
@@ -199,8 +221,8 @@ void Autopilot::Drive(const Cars& car) {
   if (gas) brake = false;
   if (trace && now - lastTrace >= 0.5) {
     lastTrace = now;
-    std::fprintf(stderr, "t=%.1f x=%.1f y=%.2f vx=%.2f vy=%.2f tilt=%.0f ground=%d slope=%.0f/%.0f gas=%d brake=%d box=%d\n",
-                 now - startTime, pos.x, pos.y - here, v.x, v.y, tilt, grounded ? 1 : 0, slopeNear, slopeFar, gas, brake,
+    std::fprintf(stderr, "t=%.1f x=%.1f y=%.2f vx=%.2f vy=%.2f tilt=%.0f pitch=%.0f ground=%d slope=%.0f/%.0f/%.0f gas=%d brake=%d box=%d\n",
+                 now - startTime, pos.x, pos.y - here, v.x, v.y, tilt, pitch, grounded ? 1 : 0, slopeHere, slopeNear, slopeFar, gas, brake,
                  BoxValue::box.get());
   }
   Hold(kGasPointer, "Gas Pedal", gasHeld, gas);

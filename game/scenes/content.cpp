@@ -316,7 +316,11 @@ LevelDef ParseLevel(const std::string& jsonText, int level) {
     Read(*t, "startFlat", d.terrain.startFlat, where);
     Read(*t, "endFlat", d.terrain.endFlat, where);
     Read(*t, "step", d.terrain.step, where);
+    Read(*t, "maxSlope", d.terrain.maxSlope, where);
+    Read(*t, "maxKink", d.terrain.maxKink, where);
   }
+  d.terrain.maxSlope = std::clamp(d.terrain.maxSlope, 0.0f, 45.0f);
+  d.terrain.maxKink = std::clamp(d.terrain.maxKink, 0.5f, 90.0f);
   d.finishX = std::clamp(d.finishX, 20.0f, 5000.0f);
   d.terrain.step = std::clamp(d.terrain.step, 0.25f, 5.0f);
   d.terrain.wavelength = std::clamp(d.terrain.wavelength, 5.0f, 1000.0f);
@@ -378,11 +382,12 @@ Terrain::Terrain(const LevelDef& def) {
     double amp, freq, phase;
   };
   const double hillFreq = kTau / t.wavelength;
+  // Big hills, rolls on their flanks, and short bumps of a few metres.
   Wave waves[] = {
       {t.amplitude, hillFreq * (0.85 + 0.3 * rng.Next()), kTau * rng.Next()},
-      {t.amplitude * 0.45, hillFreq * (2.1 + 0.6 * rng.Next()), kTau * rng.Next()},
-      {t.bumps, hillFreq * (7.0 + 3.0 * rng.Next()), kTau * rng.Next()},
-      {t.bumps * 0.5, hillFreq * (13.0 + 5.0 * rng.Next()), kTau * rng.Next()},
+      {t.amplitude * 0.3, hillFreq * (1.6 + 0.4 * rng.Next()), kTau * rng.Next()},
+      {t.bumps, kTau / (6.0 + 3.0 * rng.Next()), kTau * rng.Next()},
+      {t.bumps * 0.5, kTau / (3.5 + 1.5 * rng.Next()), kTau * rng.Next()},
   };
   const double start = -30.0;
   const double end = def.finishX + t.endFlat;
@@ -404,8 +409,25 @@ Terrain::Terrain(const LevelDef& def) {
     const double smooth = k * k * (3 - 2 * k);
     return (raw(x) - base0) * smooth;
   };
-  for (double x = start; x <= end + 1e-6; x += t.step)
-    points_.push_back({static_cast<float>(x), static_cast<float>(t.baseHeight + height(x))});
+  std::vector<double> heights;
+  for (double x = start; x <= end + 1e-6; x += t.step) heights.push_back(height(x));
+  // Scale the hills so that no stretch of road is steeper than the level allows.
+  double steepest = 0;
+  for (size_t i = 1; i < heights.size(); ++i) steepest = std::max(steepest, std::fabs(heights[i] - heights[i - 1]) / t.step);
+  const double allowed = std::tan(t.maxSlope * kTau / 360.0);
+  double scale = steepest > allowed && steepest > 0 ? allowed / steepest : 1.0;
+  // Then the crests and dips: the sharpest turn of the slope over one step.
+  // (For the gentle slopes left after the scaling, slope angle and gradient
+  // turn together closely enough.)
+  double sharpest = 0;
+  for (size_t i = 2; i < heights.size(); ++i) {
+    const double a = (heights[i - 1] - heights[i - 2]) / t.step, b = (heights[i] - heights[i - 1]) / t.step;
+    sharpest = std::max(sharpest, std::fabs(b - a) / t.step);
+  }
+  const double allowedTurn = std::tan(t.maxKink * kTau / 360.0);
+  if (sharpest * scale > allowedTurn && sharpest > 0) scale = allowedTurn / sharpest;
+  for (size_t i = 0; i < heights.size(); ++i)
+    points_.push_back({static_cast<float>(start + t.step * static_cast<double>(i)), static_cast<float>(t.baseHeight + heights[i] * scale)});
   if (points_.size() < 2) points_.push_back({static_cast<float>(end), t.baseHeight});
 }
 

@@ -122,6 +122,12 @@ struct TerrainDef {
   float startFlat = 25.0f;   // flat run-up before the hills
   float endFlat = 30.0f;     // flat run-out after the finish
   float step = 1.0f;         // metres between terrain points
+  // The steepest the road may get, in degrees: the hills are scaled down to it.
+  // This is what keeps every level climbable.
+  float maxSlope = 30.0f;
+  // How sharply the slope may turn over one metre, in degrees: crests that
+  // would throw a vehicle over are rounded off.
+  float maxKink = 12.0f;
 };
 
 struct LevelDef {
