@@ -307,8 +307,6 @@ void World::MakePersistent(GameObject& go) {
   for (GameObject* o : subtree) o->scene_ = persistent_.get();
 }
 
-std::vector<Scene*> World::loadedScenes() const { return {active_.get(), persistent_.get()}; }
-
 void World::ReplaceActiveScene(int index, const std::string& name) {
   for (auto& go : objects_)
     if (go->scene_ == active_.get() && !go->transform_.parent_) Destroy(*go);

@@ -1,6 +1,7 @@
 #pragma once
 // Internal: the registry of every scene object and component, the lifecycle
 // rules and the scenes. Other platform modules use it; game code does not.
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -60,7 +61,7 @@ class World {
   Scene* buildScene() const { return building_ ? building_ : active_.get(); }
   void MakePersistent(GameObject& go);
   void ReplaceActiveScene(int index, const std::string& name);  // destroys the old one, builds nothing
-  std::vector<Scene*> loadedScenes() const;
+  std::array<Scene*, 2> loadedScenes() const { return {active_.get(), persistent_.get()}; }
 
   // Staged builds for asynchronous loads: objects are created into a scene
   // that is neither findable nor woken until it is activated.

@@ -1,0 +1,180 @@
+// The vehicle, its pedals and the engine sound.
+#include <gtest/gtest.h>
+
+#include "game/driving/cars.h"
+#include "game/driving/gas_brake.h"
+#include "game/driving/speedometer.h"
+#include "game/scenes/content.h"
+#include "game/scenes/vehicle_builder.h"
+#include "platform/input/input.h"
+#include "platform/physics/all.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/standard_hooks.h"
+#include "tests/support/headless.h"
+
+using engine::GameObject;
+
+namespace {
+
+constexpr double kStep = 0.02;  // one physics step per frame
+
+// A vehicle on a long flat road, pedals driven by setting the flags directly.
+class Driving : public test::Headless {
+ protected:
+  void Build(float speedCar = 0) {
+    engine::InstallStandardHooks();
+    VehicleDef def = *Content().Vehicle(1);
+    if (speedCar > 0) def.speedCar = speedCar;
+    StartScene([this, def] {
+      auto* ground = GameObject::Create("Ground");
+      ground->AddComponent<engine::EdgeCollider2D>()->SetPoints({{-100, 0}, {400, 0}});
+      body = BuildVehicle(def, {}, {0, RideHeight(def) + 0.02f}, nullptr);
+      GameObject::Create("Pedals")->AddComponent<GasBrake>();
+    });
+    cars = body->GetComponent<Cars>();
+    Frames(25, kStep);  // settle on the suspension
+  }
+  engine::WheelJoint2D& Front() { return *cars->Wheels; }
+  engine::WheelJoint2D& Back() { return *cars->backWheels; }
+  void SetSpeedKmh(float kmh) { body->GetComponent<engine::Rigidbody2D>()->SetVelocity({kmh / 3.6f, 0}); }
+
+  GameObject* body = nullptr;
+  Cars* cars = nullptr;
+};
+
+struct PedalCase {
+  const char* name;
+  bool gasFirst;     // a forward command before the test step
+  bool reverseFirst; // a reverse command before the test step
+  float kmh;         // speed set just before the test step (negative: backwards)
+  bool gas, brake;
+  bool motor;        // expected motor state after the step
+  float motorSign;   // -1 drive forward, 0 hold, +1 reverse
+};
+
+class Pedals : public Driving, public ::testing::WithParamInterface<PedalCase> {};
+
+TEST_P(Pedals, DriveTheWheelMotorsEveryPhysicsStep) {
+  const PedalCase& c = GetParam();
+  Build();
+  if (c.gasFirst) {
+    GasBrake::Gas = true;
+    Frames(1, kStep);
+    GasBrake::Gas = false;
+  }
+  if (c.reverseFirst) {
+    SetSpeedKmh(0);
+    GasBrake::Brake = true;
+    Frames(1, kStep);
+    GasBrake::Brake = false;
+  }
+  SetSpeedKmh(c.kmh);
+  GasBrake::Gas = c.gas;
+  GasBrake::Brake = c.brake;
+  Frames(1, kStep);
+  for (auto* joint : {&Front(), &Back()}) {
+    EXPECT_EQ(joint->useMotor(), c.motor);
+    if (!c.motor) continue;
+    EXPECT_EQ(joint->motor().maxMotorTorque, 10000);
+    EXPECT_FLOAT_EQ(joint->motor().motorSpeed, c.motorSign * cars->speedCar);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cars, Pedals,
+    ::testing::Values(PedalCase{"GasDrivesForward", false, false, 0, true, false, true, -1},
+                      PedalCase{"GasBeatsBrake", false, false, 10, true, true, true, -1},
+                      PedalCase{"BrakeAtSpeedAfterGasHoldsTheWheels", true, false, 4, false, true, true, 0},
+                      PedalCase{"BrakeBelowThreeKmhAfterGasReverses", true, false, 2, false, true, true, 1},
+                      PedalCase{"BrakeRollingBackAfterReverseKeepsReversing", false, true, -8, false, true, true, 1},
+                      PedalCase{"NoPedalLetsTheWheelsRollFree", true, false, 10, false, false, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Driving, EngineUpgradesAddToTheMotorSpeedOfTheSelectedVehicle) {
+  engine::Prefs::SetInt("Engine Cars1", 20);
+  Build(300);
+  EXPECT_FLOAT_EQ(cars->speedCar, 320);
+  GasBrake::Gas = true;
+  Frames(1, kStep);
+  EXPECT_FLOAT_EQ(Front().motor().motorSpeed, -320);
+  GasBrake::Gas = false;
+  SetSpeedKmh(0);
+  GasBrake::Brake = true;
+  Frames(1, kStep);
+  EXPECT_FLOAT_EQ(Back().motor().motorSpeed, 320);
+}
+
+TEST_F(Driving, GasMovesTheVehicleTowardsTheFinish) {
+  Build();
+  const float x0 = body->transform().position().x;
+  GasBrake::Gas = true;
+  Frames(100, kStep);
+  EXPECT_GT(body->transform().position().x, x0 + 5);
+  EXPECT_GT(Cars::speedometerCars, 10.0f);
+}
+
+TEST_F(Driving, ReleasingThePedalsLowersThePitchTowardsItsFloor) {
+  Build();
+  GasBrake::Gas = true;
+  Frames(50, kStep);
+  const float revving = Cars::Audiosrc->pitch();
+  EXPECT_GT(revving, 1.0f);
+  EXPECT_LE(revving, 2.0f);
+  EXPECT_LE(Cars::Audiosrc->spatialBlend(), 0.8f);
+  GasBrake::Gas = false;
+  SetSpeedKmh(0);
+  Frames(100, kStep);
+  EXPECT_LT(Cars::Audiosrc->pitch(), revving - 0.3f) << "the throttle part falls at 5 per second";
+  EXPECT_GE(Cars::Audiosrc->pitch(), 1.0f);
+  EXPECT_GT(Cars::Audiosrc->spatialBlend(), 0.3f);
+}
+
+TEST_F(Driving, EngineStatesSetTheSound) {
+  Build();
+  Cars::FuelLow();
+  EXPECT_TRUE(Cars::fuelLow);
+  EXPECT_FLOAT_EQ(Cars::Audiosrc->pitch(), 0.6f);
+  EXPECT_FLOAT_EQ(Cars::Audiosrc->volume(), 0.5f);
+  GasBrake::Gas = true;
+  Frames(1, kStep);
+  EXPECT_FALSE(Front().useMotor()) << "a coasting engine drives nothing";
+  Cars::LifeEngine();
+  EXPECT_FALSE(Cars::fuelLow);
+  EXPECT_FLOAT_EQ(Cars::Audiosrc->pitch(), 1.0f);
+  Cars::DeadEngine();
+  EXPECT_TRUE(Cars::Audiosrc->mute());
+}
+
+TEST_F(Driving, ThePedalsChangeNothingWithoutAVehicle) {
+  engine::InstallStandardHooks();
+  GasBrake* pedals = nullptr;
+  StartScene([&] { pedals = GameObject::Create("Pedals")->AddComponent<GasBrake>(); });
+  pedals->MajuDown();
+  pedals->BrakeDown();
+  EXPECT_FALSE(GasBrake::Gas);
+  EXPECT_FALSE(GasBrake::Brake);
+  EXPECT_FALSE(Speedometer::boolean);
+}
+
+TEST_F(Driving, TheZKeyIsTheBrakeAndNoKeyIsGas) {
+  Build();
+  engine::Input::QueueKeyDown(engine::Key::Z);
+  Frames(1, kStep);
+  EXPECT_TRUE(GasBrake::Brake);
+  engine::Input::QueueKeyUp(engine::Key::Z);
+  engine::Input::QueueKeyDown(engine::Key::Up);
+  engine::Input::QueueKeyDown(engine::Key::Space);
+  Frames(1, kStep);
+  EXPECT_FALSE(GasBrake::Brake);
+  EXPECT_FALSE(GasBrake::Gas);
+}
+
+TEST_F(Driving, AStoredSelectionThatNamesNoVehicleUsesVehicleOnesUpgrades) {
+  engine::Prefs::SetInt("SELECT Cars", 77);
+  engine::Prefs::SetInt("Fuel Cars1", 15);
+  Build();
+  EXPECT_EQ(cars->vehicleIndex(), 1);
+  EXPECT_FLOAT_EQ(Cars::FuelEngine, Content().Vehicle(1)->fuel + 15);
+}
+
+}  // namespace

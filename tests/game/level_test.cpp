@@ -1,0 +1,266 @@
+// A real level scene: fuel, pickups, cargo, camera and gauges.
+#include <gtest/gtest.h>
+
+#include "game/driving/box_value.h"
+#include "game/driving/camera_follow.h"
+#include "game/driving/cars.h"
+#include "game/driving/distance_slider.h"
+#include "game/driving/gas_brake.h"
+#include "game/driving/health_bar.h"
+#include "game/driving/score.h"
+#include "game/level/finish.h"
+#include "game/level/my_cars.h"
+#include "game/level/panel_finish.h"
+#include "game/scenes/content.h"
+#include "platform/audio/mixer.h"
+#include "platform/physics/all.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/animator.h"
+#include "tests/game/game_fixture.h"
+
+using engine::GameObject;
+using engine::FindObjectOfType;
+using engine::Prefs;
+
+namespace {
+
+class Level : public test::GameRun {
+ protected:
+  void Start(int level = 1) {
+    StartGame(level);
+    Frames(2);
+    body = GameObject::FindWithTag("Car");
+    ASSERT_NE(body, nullptr);
+  }
+  engine::Rigidbody2D& Rigid() { return *body->GetComponent<engine::Rigidbody2D>(); }
+  float Fuel() { return HealthBar::instance->health->value(); }
+  // Puts the vehicle at `x` on the road, at rest.
+  void Teleport(float x) {
+    auto* cars = GameObject::Find("Cars");
+    (void)cars;
+    const float y = body->transform().position().y;
+    Rigid().SetPosition({x, y + 1.0f});
+    Rigid().SetVelocity({0, 0});
+  }
+  GameObject* Place(const std::string& tag, engine::Vector2 offset) {
+    GameObject* p = nullptr;
+    for (GameObject* go : GameObject::FindGameObjectsWithTag(tag)) {
+      p = go;
+      break;
+    }
+    if (p) p->transform().SetPosition(body->transform().position() + engine::Vector3(offset));
+    return p;
+  }
+
+  GameObject* body = nullptr;
+};
+
+TEST_F(Level, OnlyTheSelectedVehicleRuns) {
+  Prefs::SetInt("SELECT Cars", 3);
+  Start();
+  EXPECT_EQ(body->name(), "Car 3");
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Car").size(), 1u);
+}
+
+TEST_F(Level, ASelectionThatNamesNoVehicleBuildsVehicleOneWithAWarning) {
+  engine::LogCapture log;
+  Prefs::SetInt("SELECT Cars", 99);
+  Start();
+  EXPECT_EQ(body->name(), "Car 1");
+  EXPECT_TRUE(log.ContainsText("names no vehicle"));
+}
+
+TEST_F(Level, FuelDrainsEveryPhysicsStepFromHalfASecondWhetherOrNotTheGasIsHeld) {
+  Start();
+  const float full = Cars::FuelEngine;
+  EXPECT_FLOAT_EQ(Fuel(), full);
+  Seconds(0.4);
+  EXPECT_FLOAT_EQ(Fuel(), full) << "nothing drains in the first half second";
+  Seconds(1.1);  // about 0.5 s + 50 steps of standing still
+  EXPECT_NEAR(Fuel(), full - 50 * 0.05f, 0.05f * 3);
+}
+
+TEST_F(Level, PausingHoldsTheFuelAndResumingContinuesFromTheSameValue) {
+  Start();
+  Seconds(1);
+  engine::Time::timeScale = 0;
+  const float held = Fuel();
+  Seconds(2);
+  EXPECT_FLOAT_EQ(Fuel(), held);
+  engine::Time::timeScale = 1;
+  Seconds(0.5);
+  EXPECT_LT(Fuel(), held);
+  EXPECT_GT(Fuel(), held - 0.05f * 30);
+}
+
+TEST_F(Level, AFuelCanFillsTheWholeTankNotAQuarterPlusSome) {
+  Start();
+  Seconds(0.6);
+  HealthBar::instance->health->SetValue(Cars::FuelEngine / 4);
+  HealthBar::ResetFuel();
+  Frames(1);
+  EXPECT_NEAR(Fuel(), Cars::FuelEngine, 0.2f);
+}
+
+TEST_F(Level, ADryTankCoastsFiveSecondsThenTheEngineDiesAndThePanelOpens) {
+  engine::LogCapture log;
+  Prefs::SetInt("Fuel Cars1", static_cast<int>(-Content().Vehicle(1)->fuel + 2));  // a 2-unit tank: 40 steps
+  Start();
+  Seconds(0.5 + 0.8 + 0.1);
+  EXPECT_TRUE(log.Contains("Habis Bensin broooo", engine::LogLevel::Info));
+  EXPECT_TRUE(Cars::fuelLow);
+  EXPECT_FALSE(Cars::dead);
+  Seconds(4.8);
+  EXPECT_FALSE(Cars::dead);
+  Seconds(0.3);
+  EXPECT_TRUE(Cars::dead);
+  EXPECT_FALSE(PanelFinish::anim->GetBool("Finish"));
+  Seconds(0.9);
+  EXPECT_TRUE(PanelFinish::anim->GetBool("Finish")) << "the panel opens 0.8 s after the engine died";
+  Seconds(2.5);
+  EXPECT_EQ(PanelFinish::Star, 1) << "an engine that died earns one star";
+}
+
+TEST_F(Level, AFuelCanWhileCoastingBringsTheEngineBack) {
+  Prefs::SetInt("Fuel Cars1", static_cast<int>(-Content().Vehicle(1)->fuel + 2));
+  Start();
+  Seconds(2);
+  ASSERT_TRUE(Cars::fuelLow);
+  GameObject* can = Place("Fuel", {0.5f, 0.3f});
+  ASSERT_NE(can, nullptr);
+  Rigid().WakeUp();  // a vehicle standing still for seconds has gone to sleep
+  Frames(3);
+  EXPECT_FALSE(Cars::fuelLow);
+  Seconds(5.5);
+  EXPECT_FALSE(Cars::dead);
+}
+
+TEST_F(Level, ADeadVehicleNeitherRefuelsNorTakesTheCan) {
+  Start();
+  Cars::DeadEngine();
+  GameObject* can = Place("Fuel", {0.5f, 0.3f});
+  ASSERT_NE(can, nullptr);
+  Rigid().WakeUp();
+  Frames(10);
+  EXPECT_TRUE(Cars::dead);
+  EXPECT_TRUE(can->GetComponent<engine::CircleCollider2D>()->enabled()) << "the can stays collectable";
+}
+
+TEST_F(Level, CoinsAddTheirValueOncePerPickupAndEachPlaysTheCoinSound) {
+  Start();
+  GameObject* a = nullptr;
+  GameObject* b = nullptr;
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Koin25")) a = a ? a : go;
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Koin100")) b = b ? b : go;
+  ASSERT_TRUE(a && b);
+  const int before = engine::Mixer::Get().VoicesStarted("Coin");
+  a->transform().SetPosition(body->transform().position() + engine::Vector3{0.4f, 0.2f, 0});
+  b->transform().SetPosition(body->transform().position() + engine::Vector3{-0.4f, 0.2f, 0});
+  Frames(5);
+  EXPECT_EQ(Score::Coins, 125);
+  EXPECT_EQ(engine::Mixer::Get().VoicesStarted("Coin") - before, 2);
+  Seconds(2);
+  EXPECT_EQ(Score::Coins, 125) << "a collected coin counts once";
+  EXPECT_EQ(GameObject::Find("Koin25") == a, false) << "the faded pickup is gone";
+}
+
+TEST_F(Level, TheCoinLabelGroupsDigitsAndTheBoxLabelsCount) {
+  Start();
+  Score::Coins = 1234;
+  Frames(1);
+  auto* score = FindObjectOfType<Score>();
+  ASSERT_NE(score, nullptr);
+  EXPECT_EQ(score->TextScore->text(), "1 234");
+  EXPECT_EQ(score->ScoreBox->text(), std::to_string(BoxValue::box.get()));
+  EXPECT_EQ(score->myCount->text(), "/ 3");
+}
+
+TEST_F(Level, ABoxThatLeavesTheBedAndLandsBackIsCountedAgain) {
+  Start();
+  Seconds(0.5);
+  ASSERT_EQ(BoxValue::box, 3);
+  GameObject* holder = GameObject::FindWithTag("Box Value");
+  engine::Transform* box = holder->transform().GetChild(0);
+  auto* boxBody = box->gameObject().GetComponent<engine::Rigidbody2D>();
+  const engine::Vector2 onBed = boxBody->position();
+  boxBody->SetPosition({onBed.x - 6, onBed.y + 3});
+  Frames(3);
+  EXPECT_EQ(BoxValue::box, 2);
+  EXPECT_EQ(box->parent(), &body->transform()) << "a box off the bed belongs to the vehicle";
+  boxBody->SetPosition(onBed + engine::Vector2{0, 0.3f});
+  boxBody->SetVelocity({0, 0});
+  Frames(3);
+  EXPECT_EQ(BoxValue::box, 3);
+  EXPECT_EQ(box->parent(), &holder->transform());
+}
+
+TEST_F(Level, AfterTheFinishABoxFallingOffStillCounts) {
+  Start();
+  Seconds(0.5);
+  Finish::finish = true;
+  engine::Transform* box = GameObject::FindWithTag("Box Value")->transform().GetChild(0);
+  auto* boxBody = box->gameObject().GetComponent<engine::Rigidbody2D>();
+  boxBody->SetPosition(boxBody->position() + engine::Vector2{-6, 3});
+  Frames(3);
+  EXPECT_EQ(BoxValue::box, 3);
+}
+
+TEST_F(Level, CrossingTheFinishStopsTheFuelTheMotorsAndTheCamera) {
+  Start();
+  Seconds(1);
+  const LevelDef def = LoadLevel(1);
+  Teleport(def.finishX + 0.6f);
+  Frames(3);
+  ASSERT_TRUE(Finish::finish);
+  const float fuel = Fuel();
+  auto* cam = FindObjectOfType<CameraFollow>();
+  const float camX = cam->transform().position().x;
+  GasBrake::Gas = true;
+  Seconds(1);
+  EXPECT_FLOAT_EQ(Fuel(), fuel);
+  EXPECT_FALSE(body->GetComponent<Cars>()->Wheels->useMotor());
+  EXPECT_TRUE(Cars::Audiosrc->mute());
+  Rigid().SetVelocity({5, 0});
+  Seconds(1);
+  EXPECT_FLOAT_EQ(cam->transform().position().x, camX) << "the camera stays at the finish";
+  EXPECT_FALSE(cam->bol);
+}
+
+TEST_F(Level, ACoastingVehicleDoesNotFinish) {
+  Start();
+  Cars::FuelLow();
+  Teleport(LoadLevel(1).finishX + 0.6f);
+  Frames(3);
+  EXPECT_FALSE(Finish::finish);
+}
+
+TEST_F(Level, TheDistanceLabelReadsMetresThenFinish) {
+  Start();
+  const float finishX = GameObject::FindWithTag("Finish")->transform().position().x;
+  auto* bar = FindObjectOfType<DistanceSlider>();
+  Finish::finish = true;  // keep the finish from ending the test's level
+  Rigid().SetBodyType(engine::RigidbodyType2D::Kinematic);
+  Rigid().SetPosition({finishX - 0.4f, body->transform().position().y});
+  Frames(1);
+  EXPECT_EQ(bar->text->text(), "0m");
+  Rigid().SetPosition({finishX, body->transform().position().y});
+  Frames(1);
+  EXPECT_EQ(bar->text->text(), "Finish");
+  Rigid().SetPosition({finishX - 125.7f, body->transform().position().y});
+  Frames(1);
+  EXPECT_EQ(bar->text->text(), "125m");
+}
+
+TEST_F(Level, TheCameraFollowsTheVehicleAtItsStartingOffset) {
+  Start();
+  auto* cam = FindObjectOfType<CameraFollow>();
+  GasBrake::Gas = true;
+  Seconds(2);
+  const auto car = body->transform().position();
+  const auto at = cam->transform().position();
+  EXPECT_NEAR(at.x - car.x, cam->distance.x, 1e-3);
+  EXPECT_NEAR(at.y, car.y, 1e-3);
+  EXPECT_EQ(at.z, -10);
+}
+
+}  // namespace
