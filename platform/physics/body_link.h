@@ -1,0 +1,30 @@
+#pragma once
+// Internal: one Box2D body and the transform whose pose it shares.
+#include <vector>
+
+#include "platform/core/math.h"
+
+class b2Body;
+
+namespace engine {
+class Collider2D;
+class Rigidbody2D;
+class Transform;
+
+namespace detail {
+class PhysicsWorld;
+
+struct BodyLink {
+  b2Body* body = nullptr;
+  PhysicsWorld* world = nullptr;
+  Transform* transform = nullptr;
+  Rigidbody2D* rigidbody = nullptr;    // null: the static body of a collider that found none
+  std::vector<Collider2D*> colliders;  // colliders whose fixtures sit on this body
+  // The transform pose last written from the body or pushed to it. A transform
+  // that no longer shows it was moved by code and teleports the body.
+  Vector2 syncedPosition;
+  float syncedRotation = 0;  // degrees
+};
+
+}  // namespace detail
+}  // namespace engine
