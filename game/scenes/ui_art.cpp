@@ -1,22 +1,37 @@
 #include "game/scenes/ui_art.h"
 
+#include "platform/render/texture2d.h"
+
 namespace UiArt {
-SpritePtr Panel() { return nullptr; }
-SpritePtr Button() { return nullptr; }
-SpritePtr BarBack() { return nullptr; }
-SpritePtr BarFill() { return nullptr; }
-SpritePtr Spinner() { return nullptr; }
-SpritePtr StarFull() { return nullptr; }
-SpritePtr StarEmpty() { return nullptr; }
-SpritePtr Lock() { return nullptr; }
-SpritePtr Coin() { return nullptr; }
-SpritePtr Gem() { return nullptr; }
-SpritePtr Crate() { return nullptr; }
-SpritePtr FuelPump() { return nullptr; }
-SpritePtr GasPedal() { return nullptr; }
-SpritePtr BrakePedal() { return nullptr; }
-SpritePtr GaugeFace() { return nullptr; }
-SpritePtr Needle() { return nullptr; }
-SpritePtr Pause() { return nullptr; }
-SpritePtr Round() { return nullptr; }
+namespace {
+// A plain white square, one per role, until the role has a picture of its own.
+SpritePtr Plain() {
+  auto texture = engine::Texture2D::Create(4, 4, engine::Color32{255, 255, 255, 255});
+  return engine::Sprite::Create(texture, {0, 0, 4, 4}, {0.5f, 0.5f}, 100);
+}
+}  // namespace
+#define UI_ART_PLAIN(name) \
+  SpritePtr name() {       \
+    static SpritePtr s = Plain(); \
+    return s;              \
+  }
+UI_ART_PLAIN(Panel)
+UI_ART_PLAIN(Button)
+UI_ART_PLAIN(BarBack)
+UI_ART_PLAIN(BarFill)
+UI_ART_PLAIN(Spinner)
+UI_ART_PLAIN(StarFull)
+UI_ART_PLAIN(StarEmpty)
+UI_ART_PLAIN(Lock)
+UI_ART_PLAIN(Coin)
+UI_ART_PLAIN(Gem)
+UI_ART_PLAIN(Crate)
+UI_ART_PLAIN(FuelPump)
+UI_ART_PLAIN(GasPedal)
+UI_ART_PLAIN(BrakePedal)
+UI_ART_PLAIN(GaugeFace)
+UI_ART_PLAIN(Needle)
+UI_ART_PLAIN(Pause)
+UI_ART_PLAIN(Round)
+#undef UI_ART_PLAIN
 }  // namespace UiArt

@@ -1,0 +1,259 @@
+#include "game/art/game_art.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "game/art/art_color.h"
+#include "game/art/art_painters.h"
+#include "platform/core/log.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture2d.h"
+
+using engine::Sprite;
+using engine::Texture2D;
+
+namespace {
+
+struct ArtCache {
+  std::map<std::string, std::shared_ptr<Sprite>> sprites;
+  std::map<std::string, std::shared_ptr<Texture2D>> textures;
+};
+
+ArtCache& Cache() {
+  static ArtCache cache;
+  return cache;
+}
+
+std::shared_ptr<Sprite> MakeSprite(const ArtPicture& pic, const std::string& name) {
+  auto sprite = Sprite::Create(pic.raster.ToTexture(), pic.pivot, pic.ppu, pic.border);
+  sprite->SetName(name);
+  return sprite;
+}
+
+// `key` tells requests apart (it holds every input the picture depends on);
+// `name` is what the sprite is called.
+template <class Paint>
+std::shared_ptr<Sprite> Cached(const std::string& key, const std::string& name, Paint paint) {
+  auto& sprites = Cache().sprites;
+  auto it = sprites.find(key);
+  if (it != sprites.end()) return it->second;
+  auto sprite = MakeSprite(paint(), name);
+  sprites.emplace(key, sprite);
+  return sprite;
+}
+
+std::string Num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4g", static_cast<double>(v));
+  return buf;
+}
+
+std::string Col(engine::Color c) { return Num(c.r) + "," + Num(c.g) + "," + Num(c.b); }
+
+std::string VehicleKey(const VehicleDef& d) {
+  return d.style + "|" + Num(d.chassisLength) + "|" + Num(d.chassisHeight) + "|" + Num(d.cabinLength) + "|" +
+         Num(d.cabinHeight) + "|" + Num(d.bedWall) + "|" + Num(d.front.x) + "," + Num(d.front.y) + "," +
+         Num(d.front.radius) + "|" + Num(d.back.x) + "," + Num(d.back.y) + "," + Num(d.back.radius) + "|" +
+         Col(d.bodyColor) + "|" + Col(d.cabinColor);
+}
+
+std::string StageKey(const StageDef& s) {
+  const StageTheme& t = s.theme;
+  return s.name + "|" + Col(t.skyTop) + "|" + Col(t.skyBottom) + "|" + Col(t.ground) + "|" + Col(t.surface) + "|" +
+         Col(t.hills);
+}
+
+// Sizes the painters can hold: a broken definition still gets a picture.
+VehicleDef Sane(const VehicleDef& def) {
+  VehicleDef d = def;
+  auto fix = [](float& v, float lo, float hi, float fallback) { v = std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; };
+  fix(d.chassisLength, 0.5f, 12, 3.4f);
+  fix(d.chassisHeight, 0.1f, 3, 0.45f);
+  fix(d.cabinLength, 0.1f, d.chassisLength, 1.1f);
+  fix(d.cabinHeight, 0.1f, 4, 0.9f);
+  fix(d.bedWall, 0, 3, 0.35f);
+  for (WheelDef* w : {&d.front, &d.back}) {
+    fix(w->radius, 0.05f, 3, 0.45f);
+    fix(w->x, -12, 12, 0);
+    fix(w->y, -6, 6, -0.45f);
+  }
+  return d;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> VehicleBodySprite(const VehicleDef& def) {
+  const VehicleDef d = Sane(def);
+  return Cached("body|" + VehicleKey(d), "vehicle_body_" + std::to_string(def.index), [&] { return PaintVehicleBody(d); });
+}
+
+std::shared_ptr<Sprite> WheelSprite(const VehicleDef& def) {
+  const VehicleDef d = Sane(def);
+  return Cached("wheel|" + d.style + "|" + Num(d.front.radius) + "|" + Col(d.bodyColor),
+                "vehicle_wheel_" + std::to_string(def.index), [&] { return PaintWheel(d); });
+}
+
+std::shared_ptr<Sprite> VehicleIconSprite(const VehicleDef& def) {
+  const VehicleDef d = Sane(def);
+  return Cached("icon|" + VehicleKey(d), "vehicle_icon_" + std::to_string(def.index), [&] { return PaintVehicleIcon(d); });
+}
+
+std::shared_ptr<Sprite> CrateSprite(float size) {
+  if (!std::isfinite(size) || size < 0.05f || size > 5) {
+    engine::Debug::LogWarning("CrateSprite: size " + Num(size) + " m is out of 0.05..5; using 0.5");
+    size = 0.5f;
+  }
+  return Cached("crate|" + Num(size), "crate_" + Num(size), [&] { return PaintCrate(size); });
+}
+
+std::shared_ptr<Sprite> CoinSprite(int value) {
+  if (std::find(kCoinValues.begin(), kCoinValues.end(), value) == kCoinValues.end()) {
+    engine::Debug::LogWarning("CoinSprite: there is no coin of value " + std::to_string(value));
+    return nullptr;
+  }
+  const std::string name = "coin_" + std::to_string(value);
+  return Cached(name, name, [&] { return PaintCoin(value); });
+}
+
+std::shared_ptr<Sprite> GemSprite() { return Cached("gem", "gem", [] { return PaintGem(); }); }
+std::shared_ptr<Sprite> FuelCanSprite() { return Cached("fuel_can", "fuel_can", [] { return PaintFuelCan(); }); }
+
+std::shared_ptr<Sprite> PickupSprite(std::string_view tag) {
+  if (tag == "Berlian") return GemSprite();
+  if (tag == "Fuel") return FuelCanSprite();
+  if (tag.size() > 4 && tag.substr(0, 4) == "Koin") {
+    int value = 0;
+    const auto digits = tag.substr(4);
+    const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (err == std::errc() && end == digits.data() + digits.size() &&
+        std::find(kCoinValues.begin(), kCoinValues.end(), value) != kCoinValues.end())
+      return CoinSprite(value);
+  }
+  engine::Debug::LogWarning("PickupSprite: no picture for the tag '" + std::string(tag) + "'");
+  return nullptr;
+}
+
+std::shared_ptr<Sprite> FinishFlagSprite() { return Cached("finish_flag", "finish_flag", [] { return PaintFinishFlag(); }); }
+std::shared_ptr<Sprite> FinishPostSprite() { return Cached("finish_post", "finish_post", [] { return PaintFinishPost(); }); }
+std::shared_ptr<Sprite> FinishBannerSprite() {
+  return Cached("finish_banner", "finish_banner", [] { return PaintFinishBanner(); });
+}
+
+std::shared_ptr<Sprite> IconSprite(UiIcon icon) {
+  const int index = std::clamp(static_cast<int>(icon), 0, kUiIconCount - 1);
+  const std::string name = "icon_" + std::to_string(index);
+  return Cached(name, name, [&] { return PaintIcon(static_cast<UiIcon>(index)); });
+}
+
+std::shared_ptr<Sprite> PanelSprite() { return Cached("panel", "panel", [] { return PaintPanel(); }); }
+
+std::shared_ptr<Sprite> ButtonSprite(ButtonLook look) {
+  const std::string name = "button_" + std::to_string(static_cast<int>(look));
+  return Cached(name, name, [&] { return PaintButton(look); });
+}
+
+std::shared_ptr<Sprite> GasPedalSprite() { return Cached("pedal_gas", "pedal_gas", [] { return PaintGasPedal(); }); }
+std::shared_ptr<Sprite> BrakePedalSprite() { return Cached("pedal_brake", "pedal_brake", [] { return PaintBrakePedal(); }); }
+
+std::shared_ptr<Sprite> GaugeFaceSprite(GaugeKind kind) {
+  const std::string name = kind == GaugeKind::Rpm ? "gauge_rpm" : "gauge_speed";
+  return Cached(name, name, [&] { return PaintGaugeFace(kind); });
+}
+
+std::shared_ptr<Sprite> GaugeNeedleSprite() { return Cached("gauge_needle", "gauge_needle", [] { return PaintGaugeNeedle(); }); }
+std::shared_ptr<Sprite> FuelGaugeFrameSprite() {
+  return Cached("fuel_frame", "fuel_frame", [] { return PaintFuelGaugeFrame(); });
+}
+std::shared_ptr<Sprite> BarFillSprite() { return Cached("bar_fill", "bar_fill", [] { return PaintBarFill(); }); }
+std::shared_ptr<Sprite> BarTrackSprite() { return Cached("bar_track", "bar_track", [] { return PaintBarTrack(); }); }
+std::shared_ptr<Sprite> ProgressFillSprite() {
+  return Cached("progress_fill", "progress_fill", [] { return PaintProgressFill(); });
+}
+std::shared_ptr<Sprite> SpinnerSprite() { return Cached("spinner", "spinner", [] { return PaintSpinner(); }); }
+
+SurfaceStyle SurfaceStyleOf(const StageDef& stage) {
+  std::string name = stage.name;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto has = [&](const char* word) { return name.find(word) != std::string::npos; };
+  if (has("desert") || has("sand") || has("dune") || has("canyon")) return SurfaceStyle::Sand;
+  if (has("snow") || has("ice") || has("winter") || has("frost") || has("arctic")) return SurfaceStyle::Snow;
+  const engine::Color s = stage.theme.surface;
+  if (ArtLuma(s) > 0.85f) return SurfaceStyle::Snow;
+  if (s.r > s.g && s.g > s.b && s.r - s.b > 0.25f) return SurfaceStyle::Sand;
+  return SurfaceStyle::Grass;
+}
+
+std::shared_ptr<Sprite> StageIconSprite(const StageDef& stage) {
+  return Cached("stage_icon|" + StageKey(stage), "stage_icon_" + std::to_string(stage.index),
+                [&] { return PaintStageIcon(stage); });
+}
+
+std::shared_ptr<Sprite> SkySprite(const StageDef& stage) {
+  return Cached("sky|" + StageKey(stage), "sky_" + std::to_string(stage.index), [&] { return PaintSky(stage); });
+}
+
+std::shared_ptr<Sprite> CloudSprite(int variant) {
+  variant = ((variant % kCloudVariants) + kCloudVariants) % kCloudVariants;
+  const std::string name = "cloud_" + std::to_string(variant);
+  return Cached(name, name, [&] { return PaintCloud(variant); });
+}
+
+std::shared_ptr<Sprite> HillsSprite(const StageDef& stage, int layer) {
+  layer = std::clamp(layer, 0, 1);
+  return Cached("hills" + std::to_string(layer) + "|" + StageKey(stage),
+                "hills_" + std::to_string(stage.index) + "_" + std::to_string(layer),
+                [&] { return PaintHills(stage, layer); });
+}
+
+std::shared_ptr<Texture2D> SurfaceTexture(const StageDef& stage) {
+  auto& textures = Cache().textures;
+  const std::string key = "surface|" + StageKey(stage);
+  auto it = textures.find(key);
+  if (it != textures.end()) return it->second;
+  auto tex = PaintSurface(stage).ToTexture();
+  textures.emplace(key, tex);
+  return tex;
+}
+
+std::vector<std::shared_ptr<Sprite>> AllGameArt(const GameContent& content) {
+  std::vector<std::shared_ptr<Sprite>> all;
+  std::vector<float> crateSizes;
+  for (const VehicleDef& v : content.vehicles) {
+    all.push_back(VehicleBodySprite(v));
+    all.push_back(WheelSprite(v));
+    all.push_back(VehicleIconSprite(v));
+    if (std::find(crateSizes.begin(), crateSizes.end(), v.boxSize) == crateSizes.end()) crateSizes.push_back(v.boxSize);
+  }
+  for (float size : crateSizes) all.push_back(CrateSprite(size));
+  for (int value : kCoinValues) all.push_back(CoinSprite(value));
+  for (auto s : {GemSprite(), FuelCanSprite(), FinishFlagSprite(), FinishPostSprite(), FinishBannerSprite()}) all.push_back(s);
+  for (int i = 0; i < kUiIconCount; ++i) all.push_back(IconSprite(static_cast<UiIcon>(i)));
+  all.push_back(PanelSprite());
+  for (ButtonLook look : {ButtonLook::Green, ButtonLook::Blue, ButtonLook::Orange, ButtonLook::Red, ButtonLook::Grey})
+    all.push_back(ButtonSprite(look));
+  for (auto s : {GasPedalSprite(), BrakePedalSprite(), GaugeFaceSprite(GaugeKind::Speed), GaugeFaceSprite(GaugeKind::Rpm),
+                 GaugeNeedleSprite(), FuelGaugeFrameSprite(), BarFillSprite(), BarTrackSprite(), ProgressFillSprite(),
+                 SpinnerSprite()})
+    all.push_back(s);
+  for (const StageDef& stage : content.stages) {
+    all.push_back(StageIconSprite(stage));
+    all.push_back(SkySprite(stage));
+    all.push_back(HillsSprite(stage, 0));
+    all.push_back(HillsSprite(stage, 1));
+    auto surface = Sprite::Create(SurfaceTexture(stage), {0.5f, 0.5f}, kWorldArtPixelsPerMetre * 2);
+    surface->SetName("surface_" + std::to_string(stage.index));
+    all.push_back(surface);
+  }
+  for (int i = 0; i < kCloudVariants; ++i) all.push_back(CloudSprite(i));
+  return all;
+}
+
+void ClearGameArtCache() {
+  Cache().sprites.clear();
+  Cache().textures.clear();
+}

@@ -1,0 +1,322 @@
+// The menu: level buttons and star totals, vehicle and stage cards, garage,
+// shop, wallet, and the sound settings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "framework/ads/promo/reward_panel.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/music_sound.h"
+#include "game/level/start_games.h"
+#include "game/menu/button_bawah_select.h"
+#include "game/menu/garage.h"
+#include "game/menu/levels.h"
+#include "game/menu/score_menu.h"
+#include "game/scenes/content.h"
+#include "platform/audio/mixer.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+#include "tests/game/game_fixture.h"
+
+using engine::GameObject;
+using engine::Prefs;
+
+namespace {
+
+class Menu : public test::GameRun {
+ protected:
+  void Open() {
+    StartGame(0);
+    Frames(2);
+  }
+  // A child of a tab's content by name (names repeat across tabs: "2" is a
+  // level, a vehicle and a stage).
+  static GameObject* In(const char* tab, const char* name) {
+    GameObject* root = GameObject::Find(tab);
+    if (!root) return nullptr;
+    std::vector<engine::Transform*> todo{&root->transform()};
+    while (!todo.empty()) {
+      engine::Transform* t = todo.back();
+      todo.pop_back();
+      if (t->gameObject().name() == name && t != &root->transform()) return &t->gameObject();
+      for (engine::Transform* c : t->children()) todo.push_back(c);
+    }
+    return nullptr;
+  }
+  void ClickObject(GameObject* go) {
+    ASSERT_NE(go, nullptr);
+    const auto at = go->GetComponent<engine::RectTransform>()->ScreenPoint();
+    engine::Input::QueuePointerDown(8, at.x, at.y);
+    engine::Input::QueuePointerUp(8, at.x, at.y);
+    Frames(1);
+  }
+  void OpenTab(const char* caption) { ASSERT_TRUE(Click(std::string("Tab ") + caption)); }
+  static void SetWallet(int coins, int gems) {
+    Prefs::SetInt("COINS", coins);
+    Prefs::SetInt("BERLIAN", gems);
+  }
+  void OpenSettingsAnd(const std::function<void(engine::Toggle&)>& change) {
+    ASSERT_TRUE(Click("Settings Button"));
+    change(*GameObject::Find("Sound Toggle")->GetComponent<engine::Toggle>());
+    ASSERT_TRUE(Click("Close Settings"));
+  }
+  static int Beeps() { return engine::Mixer::Get().VoicesStarted("Beep"); }
+  static int Buys() { return engine::Mixer::Get().VoicesStarted("Buy"); }
+};
+
+TEST_F(Menu, AFreshInstallationShowsAnEmptyWalletNoStarsAndTheLevelsTab) {
+  Open();
+  EXPECT_EQ(ScoreMenu::coin, 0);
+  EXPECT_EQ(ButtonBawahSelect::select, 4);
+  EXPECT_NE(GameObject::Find("Levels Tab"), nullptr);
+  EXPECT_EQ(GameObject::Find("Garage Tab"), nullptr);
+  EXPECT_EQ(GameObject::Find("Star Text")->GetComponent<engine::Text>()->text(), "0/54");
+  EXPECT_EQ(GameObject::Find("Coins")->GetComponent<engine::Text>()->text(), "0");
+  EXPECT_EQ(Prefs::GetInt("Total Level", 0), 18);
+  EXPECT_EQ(Prefs::GetInt("Star Velue0", -1), Content().starThresholds[0]);
+  EXPECT_EQ(Prefs::GetInt("Star Velue3", -1), Content().starThresholds[3]) << "entry 3 is level 4's threshold";
+}
+
+TEST_F(Menu, TheStarTotalIsRecomputedAndOpensLevelsByThreshold) {
+  Prefs::SetInt("Level1", 3);
+  Prefs::SetInt("Level2", 1);
+  Prefs::SetInt("Star", 99);  // a stale cache
+  Open();
+  EXPECT_EQ(Prefs::GetInt("Star", 0), 4);
+  const auto& thresholds = Content().starThresholds;
+  for (int level = 1; level <= 6; ++level) {
+    auto* button = In("Levels Tab", std::to_string(level).c_str());
+    ASSERT_NE(button, nullptr);
+    const bool open = 4 >= thresholds[static_cast<size_t>(level - 1)];
+    EXPECT_EQ(button->GetComponent<Levels>()->isOpen(), open) << level;
+    EXPECT_EQ(button->transform().Find("Lock")->gameObject().activeSelf(), !open);
+  }
+}
+
+TEST_F(Menu, AnOpenLevelShowsItsStarsInTheFirstSlotsAndADamagedCountFillsAtMostThree) {
+  Prefs::SetInt("Level1", 2);
+  Prefs::SetInt("Level2", 7);
+  Open();
+  auto* one = In("Levels Tab", "1")->GetComponent<Levels>();
+  ASSERT_NE(one->StarObject, nullptr);
+  EXPECT_EQ(one->Star[0]->sprite(), one->StarObject);
+  EXPECT_EQ(one->Star[1]->sprite(), one->StarObject);
+  EXPECT_NE(one->Star[2]->sprite(), one->StarObject);
+  auto* two = In("Levels Tab", "2")->GetComponent<Levels>();
+  for (auto& slot : two->Star) EXPECT_EQ(slot->sprite(), two->StarObject);
+}
+
+TEST_F(Menu, AnOpenLevelStartsThroughTheOverlayAndALockedOneOnlyBeeps) {
+  Open();
+  const int beeps = Beeps();
+  ClickObject(In("Levels Tab", "6"));
+  EXPECT_EQ(Beeps() - beeps, 1);
+  EXPECT_FALSE(Levels::onLoaded);
+  EXPECT_EQ(GameObject::Find("Loading"), nullptr);
+  ClickObject(In("Levels Tab", "2"));
+  EXPECT_TRUE(Levels::onLoaded);
+  EXPECT_EQ(Levels::level, 2);
+  ASSERT_TRUE(Until([] { return engine::SceneManager::GetActiveScene().buildIndex != 0; }, 14));
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
+  EXPECT_FALSE(Levels::onLoaded);
+}
+
+TEST_F(Menu, BuyingAVehicleAtExactlyItsPriceThenSelectingItWithASecondClick) {
+  const VehicleDef& van = *Content().Vehicle(2);
+  ASSERT_FALSE(van.useBerlian);
+  SetWallet(van.priceCoins, 0);
+  Open();
+  OpenTab("VEHICLES");
+  const int buys = Buys();
+  ClickObject(In("Vehicles Tab", "2"));
+  EXPECT_EQ(Buys() - buys, 1);
+  EXPECT_EQ(Prefs::GetInt("Cars2", 0), 1);
+  EXPECT_EQ(Prefs::GetInt("COINS", -1), 0);
+  EXPECT_EQ(Prefs::GetInt("SELECT Cars", 1), 1) << "buying does not select";
+  ClickObject(In("Vehicles Tab", "2"));
+  EXPECT_EQ(Prefs::GetInt("SELECT Cars", 1), 2);
+  Frames(1);
+  EXPECT_TRUE(In("Vehicles Tab", "2")->transform().Find("Select")->gameObject().activeSelf());
+  EXPECT_FALSE(In("Vehicles Tab", "1")->transform().Find("Select")->gameObject().activeSelf());
+}
+
+TEST_F(Menu, OneCoinShortOnlyBeeps) {
+  SetWallet(Content().Vehicle(2)->priceCoins - 1, 0);
+  Open();
+  OpenTab("VEHICLES");
+  const int beeps = Beeps();
+  ClickObject(In("Vehicles Tab", "2"));
+  EXPECT_EQ(Beeps() - beeps, 1);
+  EXPECT_EQ(Prefs::GetInt("Cars2", 0), 0);
+  EXPECT_EQ(Prefs::GetInt("COINS", -1), Content().Vehicle(2)->priceCoins - 1);
+}
+
+TEST_F(Menu, AGemPricedCardChecksAndDebitsOnlyGems) {
+  const VehicleDef* hauler = nullptr;
+  for (const auto& v : Content().vehicles)
+    if (v.useBerlian) hauler = &v;
+  ASSERT_NE(hauler, nullptr);
+  SetWallet(1000000, hauler->priceBerlian - 1);
+  Open();
+  OpenTab("VEHICLES");
+  ClickObject(In("Vehicles Tab", std::to_string(hauler->index).c_str()));
+  EXPECT_EQ(Prefs::GetInt("Cars" + std::to_string(hauler->index), 0), 0);
+  EXPECT_EQ(ScoreMenu::coin, 1000000);
+  ScoreMenu::berlian = hauler->priceBerlian;
+  ClickObject(In("Vehicles Tab", std::to_string(hauler->index).c_str()));
+  EXPECT_EQ(Prefs::GetInt("Cars" + std::to_string(hauler->index), 0), 1);
+  EXPECT_EQ(Prefs::GetInt("BERLIAN", -1), 0);
+  EXPECT_EQ(ScoreMenu::coin, 1000000);
+}
+
+TEST_F(Menu, PriceLabelsGroupWithSpacesAndFreeCardsShowTheirName) {
+  Open();
+  OpenTab("VEHICLES");
+  auto* jeep = In("Vehicles Tab", "3");
+  EXPECT_EQ(jeep->transform().Find("Lock")->Find("Price")->gameObject().GetComponent<engine::Text>()->text(), "6 000");
+  auto* pickup = In("Vehicles Tab", "1");
+  EXPECT_EQ(pickup->transform().Find("Name")->gameObject().GetComponent<engine::Text>()->text(), "PICKUP");
+  EXPECT_TRUE(pickup->transform().Find("Select")->gameObject().activeSelf()) << "vehicle 1 is selected by default";
+}
+
+TEST_F(Menu, SelectingAStageSwitchesTheLevelPageAndAnUnknownStoredStageFallsBack) {
+  Prefs::SetInt("Stage2", 1);
+  Open();
+  OpenTab("STAGES");
+  ClickObject(In("Stages Tab", "2"));
+  EXPECT_EQ(Prefs::GetInt("SELECT Stage", 1), 2);
+  OpenTab("LEVELS");
+  Frames(1);
+  EXPECT_NE(GameObject::Find("Page 2"), nullptr);
+  EXPECT_EQ(GameObject::Find("Page 1"), nullptr);
+  engine::ResetRun();  // a new run of the game on the same store
+  engine::LogCapture log;
+  Prefs::SetInt("SELECT Stage", 9);
+  Open();
+  EXPECT_NE(GameObject::Find("Page 1"), nullptr);
+  EXPECT_TRUE(log.ContainsText("SELECT Stage"));
+}
+
+TEST_F(Menu, GarageUpgradesAreKeptPerVehicleUpToTheirMaximum) {
+  SetWallet(100000, 100);
+  Prefs::SetInt("Cars2", 1);
+  Open();
+  OpenTab("VEHICLES");
+  ClickObject(In("Vehicles Tab", "2"));
+  OpenTab("GARAGE");
+  Frames(1);
+  const GarageDef& engineDef = *Content().Garage(UpgradeKind::Engine);
+  GameObject* button = In("Garage Tab", engineDef.garageName.c_str());
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetComponent<Garage>()->vehicle(), 2) << "the garage follows the vehicle selected meanwhile";
+  for (int i = 0; i < engineDef.maxUpgrade; ++i) ClickObject(button);
+  EXPECT_EQ(Prefs::GetInt("Engine Cars2", 0), 10 * engineDef.maxUpgrade);
+  EXPECT_EQ(Prefs::GetInt(engineDef.garageName + "2", 0), engineDef.maxUpgrade);
+  EXPECT_EQ(Prefs::GetInt("Engine Cars1", 0), 0);
+  const int coins = ScoreMenu::coin;
+  const int beeps = Beeps();
+  ClickObject(button);
+  EXPECT_EQ(Beeps() - beeps, 1) << "at the maximum a step only beeps";
+  EXPECT_EQ(ScoreMenu::coin, coins);
+  EXPECT_EQ(button->transform().Find("Level")->gameObject().GetComponent<engine::Text>()->text(),
+            std::to_string(engineDef.maxUpgrade) + "/" + std::to_string(engineDef.maxUpgrade));
+  const GarageDef& tire = *Content().Garage(UpgradeKind::Tire);
+  ClickObject(In("Garage Tab", tire.garageName.c_str()));
+  EXPECT_EQ(Prefs::GetInt(tire.garageName + "2", 0), 1);
+  EXPECT_EQ(Prefs::GetInt("Engine Cars2", 0), 10 * engineDef.maxUpgrade) << "a tire step stores no bonus";
+}
+
+TEST_F(Menu, TheExchangeAtExactlyThePriceLeavesZero) {
+  const ShopOfferDef& offer = Content().shop[0];
+  ASSERT_TRUE(offer.useBerlian);
+  SetWallet(0, offer.priceBerlian);
+  Open();
+  OpenTab("SHOP");
+  ClickObject(In("Shop Tab", "Offer 1"));
+  EXPECT_EQ(Prefs::GetInt("BERLIAN", -1), 0);
+  EXPECT_EQ(Prefs::GetInt("COINS", -1), offer.valueCoins);
+}
+
+TEST_F(Menu, AnEarnedRewardPaysFifteenGemsAndTheLabelShowsItNextFrame) {
+  SetWallet(12500, 12500);
+  Open();
+  ASSERT_TRUE(RewardPanel::instance);
+  RewardPanel::instance->OnEarnedReward.Raise();
+  EXPECT_EQ(Prefs::GetInt("BERLIAN", 0), 12515);
+  Frames(1);
+  EXPECT_EQ(GameObject::Find("Gems")->GetComponent<engine::Text>()->text(), "12515");
+  EXPECT_EQ(GameObject::Find("Coins")->GetComponent<engine::Text>()->text(), "12 500");
+}
+
+// Loudness of the next tenth of a second of the mixer's output.
+float Loudness() {
+  std::vector<float> buf(4800 * 2);
+  engine::Mixer::Get().Render(buf.data(), 4800);
+  double sum = 0;
+  for (float s : buf) sum += static_cast<double>(s) * s;
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(buf.size())));
+}
+
+// Lets every sound that is playing run out.
+void Drain() {
+  for (int i = 0; i < 30; ++i) Loudness();
+}
+
+TEST_F(Menu, TheCoinSoundReallySoundsAndIsSilentWithSoundsOff) {
+  Prefs::SetInt("Music Settings", 0);
+  Open();
+  Drain();
+  EXPECT_EQ(Loudness(), 0.0f) << "music off: the menu is silent";
+  AudioManager::Playshot("Coin");
+  EXPECT_GT(Loudness(), 0.01f);
+  Drain();
+  AudioManager::Playshot("coin");
+  AudioManager::Playshot("Horn");
+  EXPECT_EQ(Loudness(), 0.0f) << "unknown names play nothing";
+  OpenSettingsAnd([](engine::Toggle& sfx) { sfx.SetIsOn(false); });
+  EXPECT_EQ(Prefs::GetInt("Sfx Settings", 1), 0);
+  Drain();
+  AudioManager::Playshot("Coin");
+  EXPECT_EQ(Loudness(), 0.0f);
+  OpenSettingsAnd([](engine::Toggle& sfx) { sfx.SetIsOn(true); });
+  Drain();
+  AudioManager::Playshot("Coin");
+  EXPECT_GT(Loudness(), 0.01f) << "back on without a restart";
+}
+
+TEST_F(Menu, MusicSwitchedOffStaysOffWhenTheMenuIsLoadedAgain) {
+  Open();
+  auto* music = GameObject::Find("Settings Panel");
+  EXPECT_EQ(music, nullptr) << "the panel is hidden until opened";
+  ASSERT_TRUE(Click("Settings Button"));
+  auto* toggle = GameObject::Find("Music Toggle")->GetComponent<engine::Toggle>();
+  toggle->SetIsOn(false);
+  EXPECT_TRUE(MusicSound::Audio->mute());
+  GameObject::Find("Music Volume")->GetComponent<engine::Slider>()->SetValue(0.25f);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("Volume Music", 1), 0.25f);
+  engine::SceneManager::LoadScene(0);
+  Frames(3);
+  EXPECT_EQ(Prefs::GetInt("Music Settings", 1), 0);
+  EXPECT_TRUE(MusicSound::Audio->mute());
+  EXPECT_FLOAT_EQ(MusicSound::Audio->volume(), 0.25f);
+}
+
+TEST_F(Menu, ALaterScenesOwnSoundPlayerRemovesItselfAndTheFirstServes) {
+  Open();
+  AudioManager* first = AudioManager::instance.get();
+  auto* source = AudioManager::scr.get();
+  engine::SceneManager::LoadScene(1);
+  Frames(3);
+  EXPECT_EQ(AudioManager::instance.get(), first);
+  EXPECT_EQ(AudioManager::scr.get(), source);
+  int players = 0;
+  for (auto* c : engine::detail::AllComponents()) players += dynamic_cast<AudioManager*>(c) ? 1 : 0;
+  EXPECT_EQ(players, 1);
+}
+
+}  // namespace
