@@ -10,18 +10,28 @@
 #include "platform/core/all.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/prefs.h"
+#include "platform/system/backend/host.h"
 #include "platform/ui/standard_hooks.h"
 
 namespace {
 
-// With no audio device the mixer is still pulled at the game's pace, so sounds
-// end and one-shots do not pile up.
+// With no audio device the mixer is still pulled at the game's pace (at a low
+// rate, nobody listens), so sounds end and one-shots do not pile up.
 void PullAudio(double seconds) {
   static std::vector<float> scratch;
   auto& mixer = engine::Mixer::Get();
   const int frames = static_cast<int>(seconds * mixer.sampleRate());
   scratch.resize(static_cast<size_t>(frames) * 2);
   mixer.Render(scratch.data(), frames);
+}
+
+void EnableAutopilot(bool quitAfterLevel) {
+  Autopilot::enabled = true;
+  Autopilot::quitAfterLevel = quitAfterLevel;
+  Autopilot::report = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
 }
 
 }  // namespace
@@ -32,7 +42,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "crate-hauler: %s\n%s\n", parsed.error.c_str(), UsageLine());
     return 2;
   }
-  const CommandLine& options = parsed.options;
+  CommandLine options = parsed.options;
   if (options.help) {
     std::printf("%s\n\n%s", UsageLine(), HelpText());
     return 0;
@@ -47,26 +57,47 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::InstallStandardHooks();
-  if (options.autopilot) {
-    Autopilot::enabled = true;
-    Autopilot::quitAfterLevel = options.scene.has_value() && first != 0;
-    Autopilot::report = [](const std::string& line) {
-      std::printf("%s\n", line.c_str());
-      std::fflush(stdout);
-    };
+
+  engine::HostOptions hostOptions;
+  hostOptions.headless = options.headless;
+  hostOptions.width = options.windowWidth;
+  hostOptions.height = options.windowHeight;
+  engine::Host host;
+  std::string error;
+  if (!host.Open(hostOptions, &error)) {
+    if (!host.noDisplay()) {
+      std::fprintf(stderr, "crate-hauler: %s\n", error.c_str());
+      engine::Prefs::Close();
+      return 1;
+    }
+    std::fprintf(stderr, "crate-hauler: no display (%s); running the autopilot demo headless instead\n", error.c_str());
+    hostOptions.headless = true;
+    options.autopilot = true;
+    if (!host.Open(hostOptions, &error)) {
+      std::fprintf(stderr, "crate-hauler: %s\n", error.c_str());
+      engine::Prefs::Close();
+      return 1;
+    }
   }
+  if (options.autopilot) EnableAutopilot(options.scene.has_value() && first != 0);
+  if (!host.audioOpen()) engine::Mixer::Get().SetSampleRate(engine::Mixer::kMinSampleRate);
+
   BeginRun();
   engine::Engine::Start(first);
-
-  constexpr double kFrame = 1.0 / 60.0;
-  for (long long frame = 0; !engine::Engine::quitRequested(); ++frame) {
+  for (long long frame = 0;; ++frame) {
     if (options.frames && frame >= *options.frames) break;
     if (options.seconds && engine::Time::timeAsDouble() >= *options.seconds) break;
-    engine::Engine::Frame(kFrame);
-    PullAudio(kFrame);
+    if (!host.RunFrame()) break;
+    if (!host.audioOpen()) PullAudio(engine::Time::unscaledDeltaTime);
+  }
+  int status = 0;
+  if (options.screenshot && !host.SaveScreenshot(*options.screenshot, &error)) {
+    std::fprintf(stderr, "crate-hauler: screenshot not written: %s\n", error.c_str());
+    status = 1;
   }
 
   engine::Engine::Shutdown();
+  host.Close();
   engine::Prefs::Close();
-  return 0;
+  return status;
 }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
-#include <vector>
 
 #include "game/driving/box_value.h"
 #include "game/driving/cars.h"
@@ -42,16 +41,13 @@ float SignedAngle(float degrees) {
   return a;
 }
 
-// Height of the ground under x, seen from above: the first static solid hit.
-bool GroundAt(float x, float fromY, float& y) {
-  static std::vector<engine::RaycastHit2D> hits;
-  const int n = engine::Physics2D::RaycastAll({x, fromY}, {0, -1}, 60, hits);
-  for (int i = 0; i < n; ++i) {
-    if (hits[static_cast<size_t>(i)].rigidbody) continue;  // the vehicle, its boxes
-    y = hits[static_cast<size_t>(i)].point.y;
-    return true;
-  }
-  return false;
+// Height of the ground at x. The ray comes up from below, where nothing of the
+// vehicle is, so the first thing it meets is the road.
+bool GroundAt(float x, float nearY, float& y) {
+  const engine::RaycastHit2D hit = engine::Physics2D::Raycast({x, nearY - 30}, {0, 1}, 40);
+  if (!hit || hit.rigidbody) return false;
+  y = hit.point.y;
+  return true;
 }
 
 // Either wheel touching the ground (rays from the wheel centres straight down).
@@ -169,13 +165,18 @@ void Autopilot::Drive(const Cars& car) {
   const float tilt = SignedAngle(body.transform().rotationZ());
   const double now = engine::Time::timeAsDouble();
 
-  // The road under the vehicle and ahead: how it climbs or falls.
-  float here = 0, behind = 0, near = 0, far = 0;
-  const bool seen = GroundAt(pos.x, pos.y + 5, here) && GroundAt(pos.x - 1.5f, pos.y + 5, behind) &&
-                    GroundAt(pos.x + 4, pos.y + 8, near) && GroundAt(pos.x + 9, pos.y + 12, far);
-  const float slopeHere = seen ? std::atan2(here - behind, 1.5f) * 57.3f : 0;
-  const float slopeNear = seen ? std::atan2(near - here, 4.0f) * 57.3f : 0;
-  const float slopeFar = seen ? std::atan2(far - near, 5.0f) * 57.3f : 0;
+  // The road under the vehicle and ahead: how it climbs or falls. Like a
+  // player's glance, it is taken a few times a second, not every frame.
+  if (++roadAge >= 3) {
+    roadAge = 0;
+    float behind = 0, near = 0, far = 0;
+    road.seen = GroundAt(pos.x, pos.y + 5, road.here) && GroundAt(pos.x - 1.5f, pos.y + 5, behind) &&
+                GroundAt(pos.x + 4, pos.y + 8, near) && GroundAt(pos.x + 9, pos.y + 12, far);
+    road.slopeHere = road.seen ? std::atan2(road.here - behind, 1.5f) * 57.3f : 0;
+    road.slopeNear = road.seen ? std::atan2(near - road.here, 4.0f) * 57.3f : 0;
+    road.slopeFar = road.seen ? std::atan2(far - near, 5.0f) * 57.3f : 0;
+  }
+  const float here = road.here, slopeHere = road.slopeHere, slopeNear = road.slopeNear, slopeFar = road.slopeFar;
   const bool grounded = WheelsOnGround(body);
   // Pitch against the road: what tips the vehicle over, whatever the hill.
   const float pitch = tilt - slopeHere;

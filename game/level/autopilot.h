@@ -54,6 +54,11 @@ class Autopilot : public engine::Component {
   double stuckSince = -1;
   double reverseUntil = -1;
   float lastX = 0;
+  struct Road {
+    bool seen = false;
+    float here = 0, slopeHere = 0, slopeNear = 0, slopeFar = 0;
+  } road;
+  int roadAge = 99;
   bool trace = false;  // CRATE_AUTOPILOT_TRACE set: a line of state every half second on stderr
   double lastTrace = -1;
 };

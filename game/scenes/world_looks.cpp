@@ -91,11 +91,10 @@ void AddFinishLook(GameObject& finish, float groundY) {
 }
 
 void AddTerrainLook(GameObject& ground, const Terrain& terrain, const StageTheme& theme) {
-  std::vector<Vector2> outline = terrain.points();
-  const float bottom = -60;
-  outline.push_back({terrain.maxX(), bottom});
-  outline.push_back({terrain.minX(), bottom});
-  Shape(ground, std::move(outline), theme.ground, kGround);
+  auto* fill = ground.AddComponent<engine::ShapeRenderer>();
+  fill->SetArea(terrain.points(), -60);
+  fill->SetColor(theme.ground);
+  fill->SetSortingOrder(kGround);
   auto* strip = ground.AddComponent<engine::StripRenderer>();
   strip->SetPoints(terrain.points());
   strip->SetWidth(0.5f);

@@ -25,6 +25,27 @@ bool ShapeRenderer::SetPoints(std::vector<Vector2> outline) {
   return simple;
 }
 
+bool ShapeRenderer::SetArea(const std::vector<Vector2>& top, float bottom) {
+  points_.clear();
+  triangles_.clear();
+  vertexColors_.clear();
+  if (top.size() < 2) return false;
+  // Vertex 2i is the line's point i, vertex 2i+1 the baseline under it.
+  points_.reserve(top.size() * 2);
+  for (const Vector2& p : top) {
+    points_.push_back(p);
+    points_.push_back({p.x, bottom});
+  }
+  triangles_.reserve((top.size() - 1) * 6);
+  for (int i = 0; i + 1 < static_cast<int>(top.size()); ++i) {
+    const int t0 = 2 * i, b0 = t0 + 1, t1 = t0 + 2, b1 = t0 + 3;
+    triangles_.insert(triangles_.end(), {t0, b0, b1, t0, b1, t1});
+  }
+  localBounds_ = WorldRect::Around(points_.front());
+  for (const Vector2& p : points_) localBounds_.Encapsulate(p);
+  return true;
+}
+
 void ShapeRenderer::SetVertexColors(std::vector<Color> colors) {
   if (colors.size() != points_.size()) {
     Debug::LogWarning("ShapeRenderer on '" + gameObject().name() + "': " + std::to_string(colors.size()) +

@@ -16,6 +16,12 @@ class ShapeRenderer : public Drawable {
   // Returns whether the outline is a proper simple polygon (see Triangulate);
   // one that is not logs a warning and draws whatever cover was found.
   bool SetPoints(std::vector<Vector2> outline);
+  // The area between a line running left to right (x increasing) and a level
+  // baseline below it, such as the ground under a terrain surface. It is cut
+  // into one upright quad per segment rather than ear-clipped, because the
+  // long slivers of a clipped outline cost a software rasteriser many times
+  // their area. Returns false (and draws nothing) for fewer than two points.
+  bool SetArea(const std::vector<Vector2>& top, float bottom);
   const std::vector<Vector2>& points() const { return points_; }
   // Index triples into points().
   const std::vector<int>& triangles() const { return triangles_; }

@@ -168,6 +168,29 @@ TEST_F(MeshTest, AShapeIsTriangulatedOnceAndTransformedPerFrame) {
   EXPECT_TRUE(log.ContainsText("vertex colours"));
 }
 
+TEST_F(MeshTest, TheAreaUnderALineIsCoveredByOneUprightQuadPerSegment) {
+  auto* go = GameObject::Create("ground");
+  auto* shape = go->AddComponent<ShapeRenderer>();
+  const std::vector<Vector2> line{{0, 2}, {1, 3}, {2, 1}, {4, 2}};
+  ASSERT_TRUE(shape->SetArea(line, -1));
+  EXPECT_EQ(shape->triangles().size(), 3u * 6u);
+  shape->BuildMesh(mesh, view);
+  // Trapezoids over the baseline y = -1: (3+4)/2*1 + (4+2)/2*1 + (2+3)/2*2.
+  EXPECT_NEAR(MeshArea(mesh), 3.5f + 3.0f + 5.0f, 1e-4);
+  // No triangle is wider than its own segment: no slivers across the level.
+  for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+    float lo = 1e9f, hi = -1e9f;
+    for (size_t k = 0; k < 3; ++k) {
+      const float x = mesh.vertices[static_cast<size_t>(mesh.indices[t + k])].position.x;
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+    }
+    EXPECT_LE(hi - lo, 2.0f + 1e-5f);
+  }
+  EXPECT_FALSE(shape->SetArea({{0, 0}}, -1));
+  EXPECT_TRUE(shape->triangles().empty());
+}
+
 TEST_F(MeshTest, ATexturedStripRepeatsItsTextureInWholeQuads) {
   auto* strip = GameObject::Create("grass")->AddComponent<StripRenderer>();
   auto grass = Texture2D::Create(32, 16);

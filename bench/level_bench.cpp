@@ -1,0 +1,190 @@
+// A whole level driven by the autopilot, headless, in simulated game seconds
+// per CPU second; and the same world (terrain, vehicle, boxes, pickups) built
+// and stepped by bare Box2D in the same run, so the engine's cost is a ratio.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "game/driving/cars.h"
+#include "game/level/autopilot.h"
+#include "game/scenes/content.h"
+#include "game/scenes/game_scenes.h"
+#include "game/scenes/vehicle_builder.h"
+#include "platform/core/all.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/standard_hooks.h"
+
+namespace {
+
+constexpr int kLevel = 5;
+constexpr double kFrame = 1.0 / 60.0;
+
+// The motor command of every physics step of the engine's run, replayed by the
+// bare world so that both simulate the same drive.
+struct MotorCommand {
+  bool on;
+  float speed;  // degrees per second
+};
+std::vector<MotorCommand> g_commands;
+
+struct MotorRecorder : engine::Component {
+  void FixedUpdate() override {
+    auto* car = engine::GameObject::FindWithTag("Car");
+    auto* cars = car ? car->GetComponent<Cars>() : nullptr;
+    if (!cars || !cars->Wheels) return;
+    g_commands.push_back({cars->Wheels->useMotor(), cars->Wheels->motor().motorSpeed});
+  }
+};
+
+// Runs the level until the autopilot's report; returns the game seconds simulated.
+double PlayLevelOnce() {
+  static const bool ready = [] {
+    engine::InstallStandardHooks();
+    RegisterGameScenes();
+    return true;
+  }();
+  (void)ready;
+  engine::ResetRun();
+  engine::Prefs::UseMemory();
+  Autopilot::enabled = true;
+  Autopilot::quitAfterLevel = true;
+  Autopilot::report = [](const std::string&) {};
+  BeginRun();
+  engine::Engine::Start(kLevel);
+  g_commands.clear();
+  // Created after the vehicle, so it sees each step's command after Cars set it.
+  engine::GameObject::Create("Recorder")->AddComponent<MotorRecorder>();
+  while (!engine::Engine::quitRequested() && engine::Time::timeAsDouble() < 300) engine::Engine::Frame(kFrame);
+  return engine::Time::timeAsDouble();
+}
+
+void BM_LevelWithAutopilot(benchmark::State& state) {
+  double simulated = 0;
+  for (auto _ : state) simulated += PlayLevelOnce();
+  state.counters["game_s_per_cpu_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  engine::ResetRun();
+}
+BENCHMARK(BM_LevelWithAutopilot)->Unit(benchmark::kMillisecond);
+
+// The same world in bare Box2D: the terrain chain, the pickups and the finish
+// as static sensors, the vehicle as the level builder makes it.
+struct BareVehicle {
+  std::vector<b2WheelJoint*> joints;
+};
+
+b2Body* StaticSensorCircle(b2World& world, b2Vec2 at, float r) {
+  b2BodyDef pd;
+  pd.position = at;
+  b2Body* body = world.CreateBody(&pd);
+  b2CircleShape c;
+  c.m_radius = r;
+  b2FixtureDef fd;
+  fd.shape = &c;
+  fd.isSensor = true;
+  body->CreateFixture(&fd);
+  return body;
+}
+
+b2Fixture* Box(b2Body* body, float hw, float hh, b2Vec2 center, float density, float friction, bool sensor = false) {
+  b2PolygonShape s;
+  s.SetAsBox(hw, hh, center, 0);
+  b2FixtureDef fd;
+  fd.shape = &s;
+  fd.density = density;
+  fd.friction = friction;
+  fd.isSensor = sensor;
+  return body->CreateFixture(&fd);
+}
+
+BareVehicle BuildBare(b2World& world, const LevelDef& def, const VehicleDef& v) {
+  const Terrain terrain(def);
+  b2BodyDef groundDef;
+  b2Body* ground = world.CreateBody(&groundDef);
+  std::vector<b2Vec2> pts;
+  for (auto it = terrain.points().rbegin(); it != terrain.points().rend(); ++it) pts.push_back({it->x, it->y});
+  b2ChainShape chain;
+  chain.CreateChain(pts.data(), static_cast<int>(pts.size()), pts.front(), pts.back());
+  b2FixtureDef gd;
+  gd.shape = &chain;
+  gd.friction = 0.9f;
+  ground->CreateFixture(&gd);
+  for (const auto& p : def.pickups) StaticSensorCircle(world, {p.x, terrain.HeightAt(p.x) + p.height}, 0.35f);
+  b2BodyDef fin;
+  fin.position = {def.finishX, terrain.HeightAt(def.finishX) + 10};
+  Box(world.CreateBody(&fin), 0.25f, 20, {0, 0}, 0, 0, true);
+
+  const float L = v.chassisLength, H = v.chassisHeight, top = H / 2, tail = 0.12f;
+  const float y = terrain.HeightAt(6) + RideHeight(v) + 0.05f;
+  b2BodyDef bd;
+  bd.type = b2_dynamicBody;
+  bd.position = {6, y};
+  bd.angularDamping = 0.1f;
+  b2Body* body = world.CreateBody(&bd);
+  const float nose = 0.18f;
+  b2Vec2 chassisPts[] = {{-L / 2, -H / 2}, {L / 2 - nose, -H / 2}, {L / 2, -H / 2 + nose}, {L / 2, H / 2}, {-L / 2, H / 2}};
+  b2PolygonShape chassis;
+  chassis.Set(chassisPts, 5);
+  b2FixtureDef cd;
+  cd.shape = &chassis;
+  cd.density = v.bodyDensity;
+  cd.friction = 0.6f;
+  body->CreateFixture(&cd);
+  Box(body, v.cabinLength / 2, v.cabinHeight / 2, {L / 2 - v.cabinLength / 2, top + v.cabinHeight / 2}, v.bodyDensity * 0.5f, 0.6f);
+  Box(body, tail / 2, v.bedWall / 2, {-L / 2 + tail / 2, top + v.bedWall / 2}, v.bodyDensity, 0.6f);
+  const float bedStart = -L / 2 + tail, bedEnd = L / 2 - v.cabinLength, s = v.boxSize;
+  Box(body, (bedEnd - bedStart) / 2, s * 0.85f, {(bedStart + bedEnd) / 2, top + s * 0.85f}, 0, 0, true);
+  BareVehicle out;
+  for (const WheelDef* w : {&v.front, &v.back}) {
+    b2BodyDef wd;
+    wd.type = b2_dynamicBody;
+    wd.position = {6 + w->x, y + w->y};
+    wd.angularDamping = 0.05f;
+    b2Body* wheel = world.CreateBody(&wd);
+    b2CircleShape c;
+    c.m_radius = w->radius;
+    b2FixtureDef fd;
+    fd.shape = &c;
+    fd.density = w->density;
+    fd.friction = w->friction;
+    fd.restitution = 0.05f;
+    wheel->CreateFixture(&fd);
+    b2WheelJointDef jd;
+    jd.Initialize(body, wheel, wheel->GetPosition(), {0, 1});
+    jd.maxMotorTorque = 10000;
+    b2LinearStiffness(jd.stiffness, jd.damping, v.suspension.frequency, v.suspension.damping, body, wheel);
+    out.joints.push_back(static_cast<b2WheelJoint*>(world.CreateJoint(&jd)));
+  }
+  for (int i = 0; i < v.totalBox; ++i) {
+    b2BodyDef xd;
+    xd.type = b2_dynamicBody;
+    xd.angularDamping = 0.2f;
+    xd.position = {6 + bedStart + 0.03f + s / 2 + static_cast<float>(i) * (s + 0.06f), y + top + s / 2 + 0.01f};
+    Box(world.CreateBody(&xd), s / 2, s / 2, {0, 0}, v.boxDensity, v.boxFriction);
+  }
+  return out;
+}
+
+void BM_BareBox2DSameWorld(benchmark::State& state) {
+  const LevelDef def = LoadLevel(kLevel);
+  const VehicleDef& v = *Content().Vehicle(1);
+  if (g_commands.empty()) PlayLevelOnce();  // the drive to replay
+  const std::vector<MotorCommand> commands = g_commands;
+  double simulated = 0;
+  for (auto _ : state) {
+    b2World world({0, -9.81f});
+    BareVehicle car = BuildBare(world, def, v);
+    for (const MotorCommand& c : commands) {
+      for (b2WheelJoint* j : car.joints) {
+        j->EnableMotor(c.on);
+        j->SetMotorSpeed(c.speed * 3.14159265f / 180);
+      }
+      world.Step(0.02f, 8, 3);
+    }
+    simulated += static_cast<double>(commands.size()) * 0.02;
+  }
+  state.counters["game_s_per_cpu_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BareBox2DSameWorld)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// Hands a DrawMesh to SDL_RenderGeometry in one call, its positions mapped to
+// window pixels on the way. The vertex buffer is kept from call to call, so a
+// frame allocates nothing once it has seen its largest mesh.
+#include <vector>
+
+#include "platform/render/draw_mesh.h"
+#include "platform/render/render_math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine {
+
+class GeometryBatch {
+ public:
+  GeometryBatch();
+  ~GeometryBatch();
+  GeometryBatch(const GeometryBatch&) = delete;
+  GeometryBatch& operator=(const GeometryBatch&) = delete;
+
+  // Draws the mesh's triangles; `toPixels` maps its positions to the window.
+  // Index triples that point outside the mesh are dropped. Returns whether
+  // anything was drawn.
+  bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, const DrawMesh& mesh, const Affine2D& toPixels);
+
+  int calls() const { return calls_; }
+  void ResetCalls() { calls_ = 0; }
+
+ private:
+  struct Buffers;
+  Buffers* buffers_;
+  int calls_ = 0;
+};
+
+}  // namespace engine

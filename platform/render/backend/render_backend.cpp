@@ -1,0 +1,92 @@
+#include "platform/render/backend/render_backend.h"
+
+#include <SDL.h>
+
+#include "platform/render/backend/canvas_pass.h"
+#include "platform/render/backend/geometry_batch.h"
+#include "platform/render/backend/text_cache.h"
+#include "platform/render/backend/texture_cache.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
+
+namespace engine {
+namespace {
+
+Uint8 Byte(float v) {
+  if (!(v > 0)) return 0;
+  if (v >= 1) return 255;
+  return static_cast<Uint8>(v * 255.0f + 0.5f);
+}
+
+// The camera's world-to-pixel map is affine; taking it from three points once
+// keeps the per-vertex work to one multiply-add per axis.
+Affine2D WorldToPixels(const Camera& cam, int w, int h) {
+  const Vector2 o = cam.WorldToPixel({0, 0}, w, h);
+  const Vector2 ex = cam.WorldToPixel({1, 0}, w, h) - o;
+  const Vector2 ey = cam.WorldToPixel({0, 1}, w, h) - o;
+  return {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
+}
+
+}  // namespace
+
+struct RenderBackend::Parts {
+  Parts(SDL_Renderer* r, std::optional<FontFiles> fonts)
+      : textures(r), text(r, std::move(fonts)), canvases(textures, text, batch) {}
+  TextureCache textures;
+  TextCache text;
+  GeometryBatch batch;
+  CanvasPass canvases;
+  DrawList list;
+  DrawMesh mesh;
+  int lastCalls = 0;
+};
+
+RenderBackend::RenderBackend(SDL_Renderer* renderer, std::optional<FontFiles> fonts)
+    : renderer_(renderer), parts_(std::make_unique<Parts>(renderer, std::move(fonts))) {}
+
+RenderBackend::~RenderBackend() = default;
+
+void RenderBackend::Draw() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  parts_->batch.ResetCalls();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  DrawWorld(w, h);
+  if (w > 0 && h > 0) parts_->canvases.Draw(renderer_, w, h);
+  parts_->lastCalls = parts_->batch.calls();
+}
+
+void RenderBackend::DrawWorld(int w, int h) {
+  Camera* cam = Camera::main();
+  const Color bg = cam ? cam->backgroundColor() : Color::Black();
+  SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+  SDL_RenderClear(renderer_);
+  if (!cam || w <= 0 || h <= 0) return;
+
+  cam->SetAspect(static_cast<float>(w) / static_cast<float>(h));
+  const DrawView view = cam->View();
+  const Affine2D toPixels = WorldToPixels(*cam, w, h);
+  Parts& p = *parts_;
+  GatherDrawList(p.list, &view);
+  for (const DrawItem& item : p.list) {
+    p.mesh.Clear();
+    item.drawable->BuildMesh(p.mesh, view);
+    if (p.mesh.indices.empty()) continue;
+    SDL_Texture* texture = nullptr;
+    if (p.mesh.texture && !(texture = p.textures.Get(*p.mesh.texture))) continue;
+    p.batch.Draw(renderer_, texture, p.mesh, toPixels);
+  }
+}
+
+void RenderBackend::EndFrame() {
+  parts_->textures.EndFrame();
+  parts_->text.EndFrame();
+}
+
+RenderStats RenderBackend::stats() const {
+  const Parts& p = *parts_;
+  return {p.lastCalls, p.textures.size(), p.textures.uploads(), p.text.labelCount(), p.text.fontCount(),
+          p.text.renders()};
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// Draws a frame with an SDL_Renderer: cleared to the main camera's background,
+// the world drawables through that camera (its aspect follows the output),
+// then the canvases. The host presents it; the backend never does.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/render/backend/font_locator.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+struct RenderStats {
+  int geometryCalls = 0;        // in the last frame drawn
+  size_t textures = 0;          // uploaded Texture2D copies kept
+  uint64_t textureUploads = 0;  // since the backend was made
+  size_t textLabels = 0;
+  size_t fonts = 0;
+  uint64_t textRenders = 0;  // labels rendered by SDL_ttf since the backend was made
+};
+
+class RenderBackend {
+ public:
+  // `fonts` replaces the system font lookup (tests); nullopt finds DejaVu Sans.
+  explicit RenderBackend(SDL_Renderer* renderer, std::optional<FontFiles> fonts = std::nullopt);
+  ~RenderBackend();
+  RenderBackend(const RenderBackend&) = delete;
+  RenderBackend& operator=(const RenderBackend&) = delete;
+
+  // Draws the current state into the renderer's target.
+  void Draw();
+  // Once per presented frame: lets the caches forget what is no longer drawn.
+  void EndFrame();
+  RenderStats stats() const;
+
+ private:
+  void DrawWorld(int width, int height);
+
+  struct Parts;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#include "platform/system/backend/event_translator.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/input/input.h"
+#include "platform/system/application.h"
+#include "platform/system/backend/key_map.h"
+
+namespace engine {
+
+void EventTranslator::SetSizes(int windowWidth, int windowHeight, int outputWidth, int outputHeight) {
+  windowW_ = static_cast<float>(std::max(1, windowWidth));
+  windowH_ = static_cast<float>(std::max(1, windowHeight));
+  outputW_ = static_cast<float>(std::max(0, outputWidth));
+  outputH_ = static_cast<float>(std::max(0, outputHeight));
+}
+
+Vector2 EventTranslator::WindowToPixels(float x, float y) const {
+  return {x * outputW_ / windowW_, y * outputH_ / windowH_};
+}
+
+Vector2 EventTranslator::FingerToPixels(float nx, float ny) const { return {nx * outputW_, ny * outputH_}; }
+
+int EventTranslator::fingersHeld() const {
+  return static_cast<int>(std::count_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.used; }));
+}
+
+EventTranslator::Action EventTranslator::Handle(const SDL_Event& e) {
+  Action action = Action::None;
+  switch (e.type) {
+    case SDL_QUIT:
+      action = Action::Quit;
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(e, action);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      Application::SetMinimized(true);
+      ReleaseAll();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      Application::SetMinimized(false);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKey(e, e.type == SDL_KEYDOWN, action);
+      break;
+    // Touches also arrive as synthetic mouse events; the finger events
+    // already carry them, with their own ids.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseHeld_) break;
+      mouseHeld_ = true;
+      mouseLast_ = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      Input::QueuePointerDown(Input::kMousePointerId, mouseLast_.x, mouseLast_.y);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld_) break;
+      mouseLast_ = WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      Input::QueuePointerMove(Input::kMousePointerId, mouseLast_.x, mouseLast_.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+      mouseHeld_ = false;
+      mouseLast_ = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      Input::QueuePointerUp(Input::kMousePointerId, mouseLast_.x, mouseLast_.y);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      HandleFinger(e);
+      break;
+    default:
+      break;
+  }
+  return action;
+}
+
+void EventTranslator::HandleWindowEvent(const SDL_Event& e, Action& action) {
+  if (e.window.windowID != windowId_) return;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      action = Action::Quit;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      action = Action::Resized;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Application::SetFocused(false);
+      ReleaseAll();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Application::SetFocused(true);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      Application::SetMinimized(true);
+      ReleaseAll();
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      Application::SetMinimized(false);
+      action = Action::Resized;
+      break;
+    default:
+      break;
+  }
+}
+
+void EventTranslator::HandleKey(const SDL_Event& e, bool down, Action& action) {
+  if (down && e.key.repeat) return;
+  if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) action = Action::ToggleFullscreen;
+  const auto key = KeyFromScancode(e.key.keysym.scancode);
+  if (!key) return;
+  const auto bit = static_cast<size_t>(*key);
+  if (down == keysHeld_.test(bit)) return;
+  keysHeld_.set(bit, down);
+  if (down)
+    Input::QueueKeyDown(*key);
+  else
+    Input::QueueKeyUp(*key);
+}
+
+void EventTranslator::HandleFinger(const SDL_Event& e) {
+  const int64_t sdlId = e.tfinger.fingerId;
+  const Vector2 p = FingerToPixels(e.tfinger.x, e.tfinger.y);
+  auto held = std::find_if(fingers_.begin(), fingers_.end(),
+                           [&](const Finger& f) { return f.used && f.sdlId == sdlId; });
+  if (e.type == SDL_FINGERDOWN) {
+    if (held != fingers_.end()) return;
+    // Pointer ids are the slots: small, reused, and never the mouse's -1.
+    auto slot = std::find_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.used; });
+    if (slot == fingers_.end()) return;
+    *slot = {true, sdlId, p};
+    Input::QueuePointerDown(static_cast<int>(slot - fingers_.begin()), p.x, p.y);
+    return;
+  }
+  if (held == fingers_.end()) return;
+  const int id = static_cast<int>(held - fingers_.begin());
+  held->last = p;
+  if (e.type == SDL_FINGERMOTION) {
+    Input::QueuePointerMove(id, p.x, p.y);
+  } else {
+    held->used = false;
+    Input::QueuePointerUp(id, p.x, p.y);
+  }
+}
+
+void EventTranslator::ReleaseAll() {
+  if (mouseHeld_) {
+    mouseHeld_ = false;
+    Input::QueuePointerUp(Input::kMousePointerId, mouseLast_.x, mouseLast_.y);
+  }
+  for (size_t i = 0; i < fingers_.size(); ++i) {
+    if (!fingers_[i].used) continue;
+    fingers_[i].used = false;
+    Input::QueuePointerUp(static_cast<int>(i), fingers_[i].last.x, fingers_[i].last.y);
+  }
+  for (size_t k = 0; k < kKeyCount; ++k) {
+    if (!keysHeld_.test(k)) continue;
+    keysHeld_.reset(k);
+    Input::QueueKeyUp(static_cast<Key>(k));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// SDL events into the engine: the mouse and fingers become pointers (window
+// pixels), keys become engine keys, window focus and minimise become pause
+// and resume. Whatever is held when the game loses the player's attention is
+// let go (pointer-ups and key-ups queued), so a pedal never stays pressed
+// behind a notification or another window.
+#include <array>
+#include <bitset>
+#include <cstdint>
+
+#include "platform/core/math.h"
+#include "platform/input/key.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class EventTranslator {
+ public:
+  // At most this many fingers at once; more are ignored until one lifts.
+  static constexpr int kMaxFingers = 10;
+
+  enum class Action { None, Quit, ToggleFullscreen, Resized };
+
+  // Window events of other windows are ignored.
+  void SetWindowId(uint32_t id) { windowId_ = id; }
+  // SDL's window size and the output size in pixels (they differ on high-DPI
+  // screens); pointer positions are scaled from one to the other.
+  void SetSizes(int windowWidth, int windowHeight, int outputWidth, int outputHeight);
+
+  Action Handle(const SDL_Event& event);
+  // Queues an up for every pointer and key held.
+  void ReleaseAll();
+
+  bool mouseHeld() const { return mouseHeld_; }
+  int fingersHeld() const;
+
+ private:
+  struct Finger {
+    bool used = false;
+    int64_t sdlId = 0;
+    Vector2 last;
+  };
+  Vector2 WindowToPixels(float x, float y) const;
+  Vector2 FingerToPixels(float nx, float ny) const;
+  void HandleWindowEvent(const SDL_Event& e, Action& action);
+  void HandleKey(const SDL_Event& e, bool down, Action& action);
+  void HandleFinger(const SDL_Event& e);
+
+  uint32_t windowId_ = 0;
+  float windowW_ = 1, windowH_ = 1, outputW_ = 1, outputH_ = 1;
+  bool mouseHeld_ = false;
+  Vector2 mouseLast_;
+  std::array<Finger, kMaxFingers> fingers_{};
+  std::bitset<kKeyCount> keysHeld_;
+};
+
+}  // namespace engine
