@@ -8,12 +8,6 @@
 namespace engine {
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-
-Vector2 Rotated(Vector2 v, float degrees) {
-  const float r = degrees * kDegToRad;
-  const float c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 }  // namespace
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -26,12 +20,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Detach();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  MarkDirty();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotationZ(worldRot);
     const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-    localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
   }
   owner_.OnParentChanged();
 }
@@ -41,6 +36,7 @@ void Transform::Detach() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  MarkDirty();
 }
 
 Transform* Transform::root() {
@@ -89,53 +85,47 @@ int Transform::depth() const {
   return d;
 }
 
-Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (const Transform* t = parent_; t; t = t->parent_) {
-    s.x *= t->localScale_.x;
-    s.y *= t->localScale_.y;
-    s.z *= t->localScale_.z;
+void Transform::Recompute() const {
+  if (parent_) {
+    parent_->Refresh();
+    const Vector2 xy = parent_->TransformPoint(localPosition_.xy());
+    worldPosition_ = {xy.x, xy.y, parent_->worldPosition_.z + localPosition_.z};
+    worldRotation_ = parent_->worldRotation_ + localRotationZ_;
+    const Vector3 ps = parent_->worldScale_;
+    worldScale_ = {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotationZ_;
+    worldScale_ = localScale_;
   }
-  return s;
+  const float r = worldRotation_ * kDegToRad;
+  worldCos_ = std::cos(r);
+  worldSin_ = std::sin(r);
+  dirty_ = false;
 }
 
-float Transform::rotationZ() const {
-  float r = localRotationZ_;
-  for (const Transform* t = parent_; t; t = t->parent_) r += t->localRotationZ_;
-  return r;
-}
-
-void Transform::SetRotationZ(float degrees) {
-  localRotationZ_ = parent_ ? degrees - parent_->rotationZ() : degrees;
-}
+void Transform::SetRotationZ(float degrees) { SetLocalRotationZ(parent_ ? degrees - parent_->rotationZ() : degrees); }
 
 Vector2 Transform::TransformPoint(Vector2 local) const {
-  const Vector3 p = position();
-  const Vector3 s = lossyScale();
-  const Vector2 r = Rotated({local.x * s.x, local.y * s.y}, rotationZ());
-  return {p.x + r.x, p.y + r.y};
+  Refresh();
+  const float x = local.x * worldScale_.x, y = local.y * worldScale_.y;
+  return {worldPosition_.x + x * worldCos_ - y * worldSin_, worldPosition_.y + x * worldSin_ + y * worldCos_};
 }
 
 Vector2 Transform::InverseTransformPoint(Vector2 world) const {
-  const Vector3 p = position();
-  const Vector3 s = lossyScale();
-  const Vector2 r = Rotated({world.x - p.x, world.y - p.y}, -rotationZ());
-  return {s.x == 0 ? 0 : r.x / s.x, s.y == 0 ? 0 : r.y / s.y};
-}
-
-Vector3 Transform::position() const {
-  if (!parent_) return localPosition_;
-  const Vector2 xy = parent_->TransformPoint(localPosition_.xy());
-  return {xy.x, xy.y, parent_->position().z + localPosition_.z};
+  Refresh();
+  const float dx = world.x - worldPosition_.x, dy = world.y - worldPosition_.y;
+  const float x = dx * worldCos_ + dy * worldSin_, y = -dx * worldSin_ + dy * worldCos_;
+  return {worldScale_.x == 0 ? 0 : x / worldScale_.x, worldScale_.y == 0 ? 0 : y / worldScale_.y};
 }
 
 void Transform::SetPosition(Vector3 world) {
   if (!parent_) {
-    localPosition_ = world;
+    SetLocalPosition(world);
     return;
   }
   const Vector2 xy = parent_->InverseTransformPoint(world.xy());
-  localPosition_ = {xy.x, xy.y, world.z - parent_->position().z};
+  SetLocalPosition({xy.x, xy.y, world.z - parent_->position().z});
 }
 
 }  // namespace engine

@@ -37,25 +37,43 @@ class Transform {
 
   // Local pose.
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    MarkDirty();
+  }
   float localRotationZ() const { return localRotationZ_; }
-  void SetLocalRotationZ(float degrees) { localRotationZ_ = degrees; }
+  void SetLocalRotationZ(float degrees) {
+    localRotationZ_ = degrees;
+    MarkDirty();
+  }
   Vector3 localEulerAngles() const { return {0, 0, Quaternion::NormalizeAngle(localRotationZ_)}; }
-  void SetLocalEulerAngles(Vector3 e) { localRotationZ_ = e.z; }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotationZ(e.z); }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    MarkDirty();
+  }
 
   // World pose.
-  Vector3 position() const;
+  Vector3 position() const {
+    Refresh();
+    return worldPosition_;
+  }
   void SetPosition(Vector3 world);
-  float rotationZ() const;  // degrees
+  float rotationZ() const {  // degrees
+    Refresh();
+    return worldRotation_;
+  }
   void SetRotationZ(float degrees);
   Quaternion rotation() const { return Quaternion::FromEulerZ(rotationZ()); }
   Vector3 eulerAngles() const { return {0, 0, Quaternion::NormalizeAngle(rotationZ())}; }
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const {
+    Refresh();
+    return worldScale_;
+  }
   void Translate(Vector3 delta) { SetPosition(position() + delta); }
   // Rotation by Euler angles in local space; only the z part turns a 2D object.
-  void Rotate(Vector3 euler) { localRotationZ_ += euler.z; }
+  void Rotate(Vector3 euler) { SetLocalRotationZ(localRotationZ_ + euler.z); }
 
   Vector2 TransformPoint(Vector2 local) const;
   Vector2 InverseTransformPoint(Vector2 world) const;
@@ -64,6 +82,17 @@ class Transform {
   friend class GameObject;
   friend class detail::World;
   void Detach();
+  // The world pose is cached and recomputed on demand. A dirty transform has
+  // only dirty descendants, so marking stops at one that is dirty already.
+  void MarkDirty() {
+    if (dirty_) return;
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+  }
+  void Refresh() const {
+    if (dirty_) Recompute();
+  }
+  void Recompute() const;
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -71,6 +100,12 @@ class Transform {
   Vector3 localPosition_{};
   float localRotationZ_ = 0;
   Vector3 localScale_{1, 1, 1};
+
+  mutable bool dirty_ = true;
+  mutable Vector3 worldPosition_{};
+  mutable float worldRotation_ = 0;
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable float worldCos_ = 1, worldSin_ = 0;
 };
 
 }  // namespace engine
