@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   hostOptions.headless = options.headless;
   hostOptions.width = options.windowWidth;
   hostOptions.height = options.windowHeight;
+  hostOptions.drawHeadlessFrames = false;  // a headless run draws only its screenshot
   engine::Host host;
   std::string error;
   if (!host.Open(hostOptions, &error)) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 
 namespace engine {
 namespace {
@@ -31,7 +33,10 @@ bool GeometryBatch::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const Dra
   for (size_t i = 0; i < n; ++i) {
     const DrawVertex& v = mesh.vertices[i];
     const Vector2 p = toPixels.Apply(v.position);
-    out[i].position = {p.x, p.y};
+    // Whole pixels: SDL's software rasteriser leaves hairline gaps between
+    // triangles that share an edge at fractional positions (seams through the
+    // ground and the grass), and none at whole ones.
+    out[i].position = {std::round(p.x), std::round(p.y)};
     out[i].color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
     out[i].tex_coord = {v.uv.x, v.uv.y};
   }

@@ -250,6 +250,7 @@ bool Host::RunFrame(double seconds) {
 
 void Host::RenderFrame() {
   if (!impl_) return;
+  if (impl_->options.headless && !impl_->options.drawHeadlessFrames) return;
   impl_->backend->Draw();
   SDL_RenderPresent(impl_->renderer);
   impl_->backend->EndFrame();

@@ -46,6 +46,10 @@ struct HostOptions {
   bool vsync = true;
   // Record links instead of opening them in a window too (e2e runs under Xvfb).
   bool recordUrls = false;
+  // Whether a headless run draws every frame. Nobody sees those frames, and
+  // software drawing costs more than the whole simulation, so the game turns
+  // it off and draws only for a screenshot; tests of the renderer keep it on.
+  bool drawHeadlessFrames = true;
   // Replaces the system font lookup (tests).
   std::optional<FontFiles> fonts;
 };

@@ -1,0 +1,202 @@
+// The real executable, run headless (and once in a real X window) with a
+// temporary data dir; the store and the pictures it leaves are read back.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/data/image_codec.h"
+#include "tests/e2e/run_game.h"
+
+namespace {
+
+using e2e::Result;
+
+using e2e::TempDir;
+
+class GameBinary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    binary = e2e::GameBinary();
+    ASSERT_FALSE(binary.empty()) << "crate-hauler is not built";
+  }
+  Result Game(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
+              double timeout = 240) {
+    std::vector<std::string> all{"--data-dir", dir.path().string()};
+    all.insert(all.end(), args.begin(), args.end());
+    return e2e::Run(binary, all, env, timeout);
+  }
+  // Reads one integer preference from the store the game left.
+  std::optional<int> Stored(const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<int> value;
+    if (sqlite3_open_v2((dir.path() / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND type = 'int'", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+      }
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+  }
+  std::optional<engine::ImageRGBA> Picture(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    return engine::DecodeImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  }
+
+  std::filesystem::path binary;
+  TempDir dir;
+};
+
+struct Rgb {
+  double r = 0, g = 0, b = 0;
+};
+
+// The mean colour of a rectangle of the picture.
+Rgb Mean(const engine::ImageRGBA& img, int x0, int y0, int x1, int y1) {
+  Rgb m;
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &img.pixels[static_cast<size_t>((y * img.width + x) * 4)];
+      m.r += p[0];
+      m.g += p[1];
+      m.b += p[2];
+      ++n;
+    }
+  if (n) m = {m.r / n, m.g / n, m.b / n};
+  return m;
+}
+
+// Pixels of the rectangle whose colour leans to one channel.
+int Leaning(const engine::ImageRGBA& img, int x0, int y0, int x1, int y1, int channel) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &img.pixels[static_cast<size_t>((y * img.width + x) * 4)];
+      const int c = p[channel], o1 = p[(channel + 1) % 3], o2 = p[(channel + 2) % 3];
+      if (c > o1 + 40 && c > o2 + 40) ++n;
+    }
+  return n;
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+TEST_F(GameBinary, HelpAndUnknownFlags) {
+  const Result help = e2e::Run(binary, {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("usage: crate-hauler"), std::string::npos);
+  const Result bad = e2e::Run(binary, {"--bogus"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("usage: crate-hauler"), std::string::npos);
+  EXPECT_EQ(e2e::Run(binary, {"--frames", "ten"}).exitCode, 2);
+  EXPECT_EQ(e2e::Run(binary, {"--headless", "--scene", "99"}).exitCode, 2);
+}
+
+TEST_F(GameBinary, AHeadlessRunLeavesTheStoreWithBothTables) {
+  const Result r = Game({"--headless", "--frames", "10"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir.path() / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::set<std::string> tables;
+  sqlite3_exec(
+      db, "SELECT name FROM sqlite_master WHERE type = 'table'",
+      [](void* out, int, char** values, char**) {
+        static_cast<std::set<std::string>*>(out)->insert(values[0]);
+        return 0;
+      },
+      &tables, nullptr);
+  sqlite3_close(db);
+  EXPECT_TRUE(tables.count("prefs"));
+  EXPECT_TRUE(tables.count("shared_prefs"));
+  EXPECT_EQ(Stored("Total Level"), 18) << "the menu published its star table";
+}
+
+TEST_F(GameBinary, TheAutopilotFinishesLevelOneAndReportsIt) {
+  const Result r = Game({"--headless", "--scene", "1", "--autopilot"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string line = FirstLine(r.out);
+  EXPECT_NE(line.find("\"level\":1,"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"finished\":true"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"totalBox\":"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"seconds\":"), std::string::npos) << line;
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line per level";
+  EXPECT_EQ(Stored("Level1"), 3);
+  EXPECT_EQ(Stored("COINS"), std::nullopt) << "next was never pressed, so nothing was paid";
+}
+
+TEST_F(GameBinary, AScreenshotOfALevelShowsSkyGroundAndPedals) {
+  const auto shot = dir.path() / "level.png";
+  const Result r = Game({"--headless", "--scene", "2", "--seconds", "4", "--screenshot", shot.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto img = Picture(shot);
+  ASSERT_TRUE(img);
+  ASSERT_EQ(img->width, 1280);
+  ASSERT_EQ(img->height, 720);
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 3 < img->pixels.size(); i += 4 * 97)
+    colours.insert(static_cast<uint32_t>(img->pixels[i] << 16 | img->pixels[i + 1] << 8 | img->pixels[i + 2]));
+  EXPECT_GT(colours.size(), 20u) << "not one flat colour";
+  const Rgb sky = Mean(*img, 500, 120, 780, 200);
+  EXPECT_GT(sky.b, sky.r) << "the meadow's sky is blue";
+  EXPECT_GT(Leaning(*img, 0, 520, 1280, 720, 0) + Leaning(*img, 0, 520, 1280, 720, 1), 2000) << "ground and grass below";
+  EXPECT_GT(Leaning(*img, 40, 480, 220, 700, 0), 500) << "the red brake pedal, bottom left";
+  EXPECT_GT(Leaning(*img, 1060, 440, 1240, 700, 1), 500) << "the green gas pedal, bottom right";
+}
+
+TEST_F(GameBinary, FromTheMenuTheAutopilotPlaysOnAndTheProgressSurvivesARestart) {
+  const Result r = Game({"--headless", "--autopilot", "--seconds", "60"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string line = FirstLine(r.out);
+  ASSERT_NE(line.find("\"level\":1,"), std::string::npos) << r.out;
+  EXPECT_NE(line.find("\"stars\":3"), std::string::npos) << line;
+  const auto coinsAt = line.find("\"coins\":");
+  ASSERT_NE(coinsAt, std::string::npos);
+  const int coins = std::stoi(line.substr(coinsAt + 8));
+  EXPECT_EQ(Stored("COINS"), coins) << "next paid the level's coins";
+  EXPECT_EQ(Stored("Star Game"), 1) << "three stars moved on to level 2";
+  // A second run starts from the same store and keeps it.
+  const Result again = Game({"--headless", "--frames", "30"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(Stored("COINS"), coins);
+  EXPECT_EQ(Stored("Level1"), 3);
+  EXPECT_GE(Stored("Star").value_or(0), 3);
+}
+
+TEST_F(GameBinary, ALevelMakesSoundOnTheDiskAudioDriver) {
+  const auto wave = dir.path() / "audio.raw";
+  const Result r = Game({"--headless", "--scene", "1", "--seconds", "3"},
+                        {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", wave.string()}, {"SDL_DISKAUDIODELAY", "0"}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::ifstream in(wave, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(bytes.size(), 4096u) << r.err;
+  const auto* samples = reinterpret_cast<const float*>(bytes.data());
+  const size_t n = bytes.size() / sizeof(float);
+  double sum = 0;
+  for (size_t i = 0; i < n; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+  EXPECT_GT(std::sqrt(sum / static_cast<double>(n)), 0.005) << "the engine and the music sound";
+}
+
+TEST_F(GameBinary, ItRunsInARealWindowUnderXvfb) {
+  const auto xvfb = e2e::Which("xvfb-run");
+  if (!xvfb) GTEST_SKIP() << "xvfb-run is not installed";
+  const auto shot = dir.path() / "window.png";
+  const Result r = e2e::Run(*xvfb,
+                       {"-a", "-s", "-screen 0 1280x720x24", binary.string(), "--data-dir", dir.path().string(), "--seconds",
+                        "3", "--screenshot", shot.string()},
+                       {{"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, 120);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("no display"), std::string::npos) << "it opened a window, not the headless fallback";
+  const auto img = Picture(shot);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, 1280);
+}
+
+}  // namespace

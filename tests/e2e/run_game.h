@@ -1,0 +1,38 @@
+#pragma once
+// Runs the real crate-hauler binary for the end-to-end tests.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Result {
+  int exitCode = -1;  // -1: it did not exit on its own (killed after the timeout)
+  std::string out;
+  std::string err;
+};
+
+// The binary the build made; empty when it cannot be found.
+std::filesystem::path GameBinary();
+
+// Runs `program` with `args`; `env` entries replace (or, with an empty value,
+// remove) variables of the test's environment. Kills it after `timeoutSeconds`.
+Result Run(const std::filesystem::path& program, const std::vector<std::string>& args,
+           const std::map<std::string, std::string>& env = {}, double timeoutSeconds = 120);
+
+// A fresh temporary directory, removed by the destructor.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::optional<std::string> Which(const std::string& program);
+
+}  // namespace e2e
