@@ -7,17 +7,21 @@ using engine::Vector2;
 
 void ArtShadeInside(Raster& r, const ArtShape& shape, float outline, float yTop, float yBottom, float light,
                     float dark) {
-  const CoverageMask inside = shape.Mask(r.width(), r.height(), -outline / 2);
-  const float mid = 0.45f;
-  r.FillAtop(inside, RasterPaint::Linear({0, yTop}, {0, yBottom},
-                                         {{0, {1, 1, 1, light}}, {mid, {1, 1, 1, 0}}, {mid + 0.01f, {0, 0, 0, 0}},
-                                          {1, {0.05f, 0.02f, 0.08f, dark}}}));
+  ArtShadeInside(r, shape.Mask(r.width(), r.height(), -outline / 2), yTop, yBottom, light, dark);
 }
 
-void ArtPaintPart(Raster& r, const ArtShape& shape, Color color, float outline, float yTop, float yBottom,
+void ArtShadeInside(Raster& r, const CoverageMask& inside, float yTop, float yBottom, float light, float dark) {
+  const float mid = 0.45f;
+  r.FillAtop(
+      inside,
+      RasterPaint::Linear(
+          {0, yTop}, {0, yBottom},
+          {{0, {1, 1, 1, light}}, {mid, {1, 1, 1, 0}}, {mid + 0.01f, {0, 0, 0, 0}}, {1, {0.05f, 0.02f, 0.08f, dark}}}));
+}
+
+void ArtPaintPart(Raster& r, const ArtShape& shape, const RasterPaint& paint, float outline, float yTop, float yBottom,
                   float light, float dark) {
-  r.FillOutlined(shape, color, ArtInk(), outline);
-  ArtShadeInside(r, shape, outline, yTop, yBottom, light, dark);
+  ArtShadeInside(r, r.FillOutlined(shape, paint, ArtInk(), outline), yTop, yBottom, light, dark);
 }
 
 void ArtPaintGlass(Raster& r, const ArtShape& shape, float outline, float yTop, float yBottom) {
@@ -31,7 +35,7 @@ void ArtPaintGlass(Raster& r, const ArtShape& shape, float outline, float yTop, 
   if (!(x1 > x0)) return;
   const float w = x1 - x0;
   const float s = x0 + w * 0.25f;
-  const ArtShape band = ArtShape::Polygon({{s, yBottom + 2}, {s + h * 0.6f, yTop - 2}, {s + h * 0.6f + w * 0.18f, yTop - 2},
-                                           {s + w * 0.18f, yBottom + 2}});
+  const ArtShape band = ArtShape::Polygon(
+      {{s, yBottom + 2}, {s + h * 0.6f, yTop - 2}, {s + h * 0.6f + w * 0.18f, yTop - 2}, {s + w * 0.18f, yBottom + 2}});
   r.Fill(band.Mask(r.width(), r.height()).Intersect(inside), Color{1, 1, 1, 0.35f});
 }

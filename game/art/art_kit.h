@@ -12,11 +12,12 @@ inline engine::Color ArtInk() { return ArtRgb(0x2a2330); }
 
 // Fills `shape` with an outline, then lights its top and darkens its bottom
 // (between pixel rows yTop and yBottom) inside the outline.
-void ArtPaintPart(Raster& r, const ArtShape& shape, engine::Color color, float outline, float yTop, float yBottom,
+void ArtPaintPart(Raster& r, const ArtShape& shape, const RasterPaint& paint, float outline, float yTop, float yBottom,
                   float light = 0.35f, float dark = 0.3f);
 // Top-lit shading laid over what is inside `shape` (less an outline band).
 void ArtShadeInside(Raster& r, const ArtShape& shape, float outline, float yTop, float yBottom, float light,
                     float dark);
+void ArtShadeInside(Raster& r, const CoverageMask& inside, float yTop, float yBottom, float light, float dark);
 // A pane of glass: a sky-tinted gradient with a diagonal glint.
 void ArtPaintGlass(Raster& r, const ArtShape& shape, float outline, float yTop, float yBottom);
 

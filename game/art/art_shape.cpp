@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 using engine::Vector2;
@@ -157,8 +158,10 @@ ArtShape ArtShape::Arc(Vector2 centre, float radius, float width, float fromDeg,
 
 float ArtShape::Distance(Vector2 p) const {
   switch (kind_) {
-    case Kind::Circle: return Length(p - a_) - r0_;
-    case Kind::Ring: return std::abs(Length(p - a_) - (r0_ + r1_) / 2) - (r0_ - r1_) / 2;
+    case Kind::Circle:
+      return Length(p - a_) - r0_;
+    case Kind::Ring:
+      return std::abs(Length(p - a_) - (r0_ + r1_) / 2) - (r0_ - r1_) / 2;
     case Kind::RoundRect: {
       const Vector2 c = (a_ + b_) * 0.5f, half = (b_ - a_) * 0.5f;
       const Vector2 q0 = p - c;
@@ -176,7 +179,8 @@ float ArtShape::Distance(Vector2 p) const {
       if (closed_ && pts.size() > 2) d = std::min(d, SegmentDistance(p, pts.back(), pts.front()));
       return d - r0_;
     }
-    case Kind::Polygon: break;
+    case Kind::Polygon:
+      break;
   }
   return 1e9f;
 }
@@ -224,11 +228,49 @@ CoverageMask ArtShape::DistanceMask(int cw, int ch, float grow, float band) cons
   const float pad = std::max(grow, band / 2) + 1.5f;
   if (!PixelBox(x0, y0, x1, y1, pad, cw, ch, l, t, r, b)) return {};
   CoverageMask m(l, t, r - l, b - t);
+  if (kind_ == Kind::Path) {
+    // A path's distance is the nearest of its segments': each segment only
+    // touches the pixels within reach of it, which keeps long paths cheap.
+    const auto& pts = contours_.front();
+    if (pts.empty()) return {};
+    std::vector<float> best(static_cast<size_t>(r - l) * static_cast<size_t>(b - t), 1e18f);
+    const float reach = r0_ + pad;
+    auto segment = [&](Vector2 a, Vector2 c) {
+      const int sx0 = std::max(l, static_cast<int>(std::floor(std::min(a.x, c.x) - reach)));
+      const int sy0 = std::max(t, static_cast<int>(std::floor(std::min(a.y, c.y) - reach)));
+      const int sx1 = std::min(r, static_cast<int>(std::ceil(std::max(a.x, c.x) + reach)));
+      const int sy1 = std::min(b, static_cast<int>(std::ceil(std::max(a.y, c.y) + reach)));
+      for (int y = sy0; y < sy1; ++y) {
+        float* row = best.data() + static_cast<size_t>(y - t) * static_cast<size_t>(r - l);
+        for (int x = sx0; x < sx1; ++x) {
+          const float d = SegmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, a, c);
+          row[x - l] = std::min(row[x - l], d);
+        }
+      }
+    };
+    if (pts.size() == 1) segment(pts.front(), pts.front());
+    for (size_t i = 1; i < pts.size(); ++i) segment(pts[i - 1], pts[i]);
+    if (closed_ && pts.size() > 2) segment(pts.back(), pts.front());
+    for (int y = t; y < b; ++y) {
+      float* row = m.Row(y);
+      const float* d = best.data() + static_cast<size_t>(y - t) * static_cast<size_t>(r - l);
+      for (int x = 0; x < r - l; ++x)
+        row[x] = d[x] > 1e17f ? 0.0f : Coverage(band > 0 ? std::abs(d[x] - r0_) - band / 2 : d[x] - r0_ - grow);
+    }
+    return m;
+  }
+  // Distances change by at most one pixel per pixel, so far from the edge a
+  // single evaluation settles a whole run of pixels inside or outside.
+  auto effective = [&](float d) { return band > 0 ? std::abs(d) - band / 2 : d - grow; };
   for (int y = t; y < b; ++y) {
     float* row = m.Row(y);
-    for (int x = l; x < r; ++x) {
-      const float d = Distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-      row[x - l] = band > 0 ? Coverage(std::abs(d) - band / 2) : Coverage(d - grow);
+    const float py = static_cast<float>(y) + 0.5f;
+    for (int x = l; x < r;) {
+      const float e = effective(Distance({static_cast<float>(x) + 0.5f, py}));
+      row[x - l] = Coverage(e);
+      const int run = std::min(r - x - 1, static_cast<int>(std::abs(e) - 0.5f));
+      if (run > 0) std::fill(row + (x - l) + 1, row + (x - l) + 1 + run, row[x - l]);
+      x += 1 + std::max(0, run);
     }
   }
   return m;
@@ -250,6 +292,13 @@ CoverageMask ArtShape::PolygonFill(int cw, int ch) const {
       if (p.y == q.y) continue;
       edges.push_back(p.y < q.y ? Edge{p, q, 1} : Edge{q, p, -1});
     }
+  }
+  // Each pixel row only looks at the edges that cross it.
+  std::vector<std::vector<uint32_t>> rows(static_cast<size_t>(b - t));
+  for (size_t i = 0; i < edges.size(); ++i) {
+    const int e0 = std::max(t, static_cast<int>(std::floor(edges[i].p.y)));
+    const int e1 = std::min(b - 1, static_cast<int>(std::floor(edges[i].q.y)));
+    for (int y = e0; y <= e1; ++y) rows[static_cast<size_t>(y - t)].push_back(static_cast<uint32_t>(i));
   }
   CoverageMask m(l, t, r - l, b - t);
   const int w = r - l;
@@ -276,7 +325,8 @@ CoverageMask ArtShape::PolygonFill(int cw, int ch) const {
     for (int s = 0; s < kSubRows; ++s) {
       const float sy = static_cast<float>(y) + (static_cast<float>(s) + 0.5f) * weight;
       cross.clear();
-      for (const Edge& e : edges) {
+      for (uint32_t index : rows[static_cast<size_t>(y - t)]) {
+        const Edge& e = edges[index];
         if (sy < e.p.y || sy >= e.q.y) continue;
         const float x = e.p.x + (sy - e.p.y) * (e.q.x - e.p.x) / (e.q.y - e.p.y);
         cross.push_back({x, e.dir});
@@ -318,4 +368,16 @@ CoverageMask ArtShape::OutlineMask(int cw, int ch, float width) const {
     out = out.Union(path.Mask(cw, ch));
   }
   return out;
+}
+
+void ArtShape::OutlinedMasks(int cw, int ch, float width, CoverageMask& outer, CoverageMask& inner) const {
+  if (kind_ != Kind::Polygon || width <= 0) {
+    outer = Mask(cw, ch, width / 2);
+    inner = Mask(cw, ch, -width / 2);
+    return;
+  }
+  const CoverageMask fill = PolygonFill(cw, ch);
+  const CoverageMask band = OutlineMask(cw, ch, width);
+  outer = fill.Union(band);
+  inner = fill.Subtract(band);
 }

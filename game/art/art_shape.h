@@ -35,14 +35,16 @@ class ArtShape {
                        float rotationDeg = 90);
   // A band of a ring between two angles, going counter-clockwise from
   // `fromDeg` to `toDeg`; round ends or square ones.
-  static ArtShape Arc(engine::Vector2 centre, float radius, float width, float fromDeg, float toDeg,
-                      bool roundEnds);
+  static ArtShape Arc(engine::Vector2 centre, float radius, float width, float fromDeg, float toDeg, bool roundEnds);
 
   // Coverage within [0, clipWidth) x [0, clipHeight); `grow` moves the edge
   // outwards (negative: inwards) by that many pixels.
   CoverageMask Mask(int clipWidth, int clipHeight, float grow = 0) const;
   // A band `width` wide centred on the shape's edge.
   CoverageMask OutlineMask(int clipWidth, int clipHeight, float width) const;
+  // Mask(grow = width / 2) and Mask(grow = -width / 2) together, sharing the
+  // work: what an outlined shape is painted with.
+  void OutlinedMasks(int clipWidth, int clipHeight, float width, CoverageMask& outer, CoverageMask& inner) const;
 
   // The outlines of a polygon, or the points of a stroked path; empty for
   // round shapes.

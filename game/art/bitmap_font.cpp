@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -84,31 +85,53 @@ CoverageMask BitmapFont::TextMask(std::string_view text, engine::Vector2 origin,
   const int r = std::min(clipWidth, static_cast<int>(std::ceil(origin.x + w + bold)));
   const int b = std::min(clipHeight, static_cast<int>(std::ceil(origin.y + h + bold)));
   if (r <= l || b <= t) return {};
+  std::vector<const std::array<uint8_t, kGlyphHeight>*> glyphs;
+  for (char ch : text) glyphs.push_back(Glyph(ch));
   auto on = [&](float px, float py) {
     const float u = (px - origin.x) / cell, v = (py - origin.y) / cell;
     if (u < 0 || v < 0 || v >= kGlyphHeight) return false;
     const int col = static_cast<int>(u), row = static_cast<int>(v);
     const size_t index = static_cast<size_t>(col / kAdvance);
     const int x = col % kAdvance;
-    if (index >= text.size() || x >= kGlyphWidth) return false;
-    const auto* g = Glyph(text[index]);
-    return g && (((*g)[static_cast<size_t>(row)] >> (kGlyphWidth - 1 - x)) & 1) != 0;
+    if (index >= glyphs.size() || x >= kGlyphWidth || !glyphs[index]) return false;
+    return (((*glyphs[index])[static_cast<size_t>(row)] >> (kGlyphWidth - 1 - x)) & 1) != 0;
   };
-  const float offsets[3] = {-bold, 0, bold};
+  // Sample the cells on a fine grid, thicken it by `bold` (a square
+  // dilation, one axis at a time), then average each pixel's samples.
+  const int gw = (r - l) * kSamples, gh = (b - t) * kSamples;
+  std::vector<uint8_t> grid(static_cast<size_t>(gw) * static_cast<size_t>(gh)), tmp(grid.size());
+  for (int gy = 0; gy < gh; ++gy)
+    for (int gx = 0; gx < gw; ++gx)
+      grid[static_cast<size_t>(gy) * static_cast<size_t>(gw) + static_cast<size_t>(gx)] =
+          on(static_cast<float>(l) + (static_cast<float>(gx) + 0.5f) / kSamples,
+             static_cast<float>(t) + (static_cast<float>(gy) + 0.5f) / kSamples);
+  const int reach = static_cast<int>(std::lround(bold * kSamples));
+  auto dilate = [&](int n, int lines, size_t step, size_t lineStep) {
+    for (int line = 0; line < lines; ++line) {
+      const size_t base = static_cast<size_t>(line) * lineStep;
+      int count = 0;
+      for (int i = 0; i < std::min(n, reach); ++i) count += grid[base + static_cast<size_t>(i) * step];
+      for (int i = 0; i < n; ++i) {
+        if (i + reach < n) count += grid[base + static_cast<size_t>(i + reach) * step];
+        if (i - reach - 1 >= 0) count -= grid[base + static_cast<size_t>(i - reach - 1) * step];
+        tmp[base + static_cast<size_t>(i) * step] = count > 0;
+      }
+    }
+    grid.swap(tmp);
+  };
+  if (reach > 0) {
+    dilate(gw, gh, 1, static_cast<size_t>(gw));
+    dilate(gh, gw, static_cast<size_t>(gw), 1);
+  }
   CoverageMask m(l, t, r - l, b - t);
   for (int y = t; y < b; ++y) {
     float* rowPtr = m.Row(y);
     for (int x = l; x < r; ++x) {
       int hits = 0;
       for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const float px = static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples;
-          const float py = static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples;
-          bool hit = false;
-          for (int oy = 0; oy < 3 && !hit; ++oy)
-            for (int ox = 0; ox < 3 && !hit; ++ox) hit = on(px + offsets[ox], py + offsets[oy]);
-          hits += hit ? 1 : 0;
-        }
+        const size_t g = static_cast<size_t>((y - t) * kSamples + sy) * static_cast<size_t>(gw) +
+                         static_cast<size_t>((x - l) * kSamples);
+        for (int sx = 0; sx < kSamples; ++sx) hits += grid[g + static_cast<size_t>(sx)];
       }
       rowPtr[x - l] = static_cast<float>(hits) / (kSamples * kSamples);
     }

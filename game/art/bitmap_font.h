@@ -24,8 +24,8 @@ class BitmapFont {
 
   // Anti-aliased coverage of `text` with its top-left corner at `origin`;
   // `bold` thickens every stroke by that many pixels on each side.
-  static CoverageMask TextMask(std::string_view text, engine::Vector2 origin, float cell, int clipWidth,
-                               int clipHeight, float bold = 0);
+  static CoverageMask TextMask(std::string_view text, engine::Vector2 origin, float cell, int clipWidth, int clipHeight,
+                               float bold = 0);
   // The same, centred on `centre`.
   static CoverageMask CenteredTextMask(std::string_view text, engine::Vector2 centre, float cell, int clipWidth,
                                        int clipHeight, float bold = 0);

@@ -55,17 +55,29 @@ CoverageMask CoverageMask::Combine(const CoverageMask& a, const CoverageMask& b,
     y1 = a.top_ + a.height_;
   }
   CoverageMask out(x0, y0, x1 - x0, y1 - y0);
+  // Per row, the span each input covers; outside it an input reads as 0.
+  const int ax0 = std::max(x0, a.left_), ax1 = std::min(x1, a.left_ + a.width_);
+  const int bx0 = std::max(x0, b.left_), bx1 = std::min(x1, b.left_ + b.width_);
   for (int y = y0; y < y1; ++y) {
     float* row = out.Row(y);
-    for (int x = x0; x < x1; ++x) {
-      const float va = a.At(x, y), vb = b.At(x, y);
-      float v = 0;
-      switch (op) {
-        case kUnion: v = std::max(va, vb); break;
-        case kIntersect: v = va * vb; break;
-        default: v = va * (1 - vb); break;
-      }
-      row[x - x0] = v;
+    const float* ra = a.Row(y);
+    const float* rb = b.Row(y);
+    if (op == kUnion) {
+      if (ra)
+        for (int x = ax0; x < ax1; ++x) row[x - x0] = ra[x - a.left_];
+      if (rb)
+        for (int x = bx0; x < bx1; ++x) row[x - x0] = std::max(row[x - x0], rb[x - b.left_]);
+      continue;
+    }
+    if (!ra) continue;
+    for (int x = ax0; x < ax1; ++x) row[x - x0] = ra[x - a.left_];
+    if (op == kIntersect) {
+      const int lo = rb ? std::max(ax0, bx0) : ax1, hi = rb ? std::min(ax1, bx1) : ax1;
+      for (int x = ax0; x < std::min(lo, ax1); ++x) row[x - x0] = 0;
+      for (int x = lo; x < hi; ++x) row[x - x0] *= rb[x - b.left_];
+      for (int x = std::max(hi, lo); x < ax1; ++x) row[x - x0] = 0;
+    } else if (rb) {
+      for (int x = std::max(ax0, bx0); x < std::min(ax1, bx1); ++x) row[x - x0] *= 1 - rb[x - b.left_];
     }
   }
   return out;
@@ -75,9 +87,7 @@ CoverageMask CoverageMask::Union(const CoverageMask& other) const { return Combi
 CoverageMask CoverageMask::Intersect(const CoverageMask& other) const {
   return Combine(*this, other, false, kIntersect);
 }
-CoverageMask CoverageMask::Subtract(const CoverageMask& other) const {
-  return Combine(*this, other, false, kSubtract);
-}
+CoverageMask CoverageMask::Subtract(const CoverageMask& other) const { return Combine(*this, other, false, kSubtract); }
 
 CoverageMask CoverageMask::Shifted(int dx, int dy) const {
   CoverageMask out = *this;
@@ -94,18 +104,35 @@ CoverageMask CoverageMask::Scaled(float factor) const {
 
 namespace {
 
-// One running-sum box pass over `n` values spaced `stride` apart; `tmp` holds n.
-void BoxPass(float* data, int n, size_t stride, int r, std::vector<float>& tmp) {
-  if (r <= 0 || n <= 0) return;
-  for (int i = 0; i < n; ++i) tmp[static_cast<size_t>(i)] = data[static_cast<size_t>(i) * stride];
+// One running-sum box pass along a row of `n` values; `tmp` holds n.
+void BoxRow(float* data, int n, int r, std::vector<float>& tmp) {
+  std::copy(data, data + n, tmp.begin());
   const float inv = 1.0f / static_cast<float>(2 * r + 1);
-  double sum = 0;
-  for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < n) ? tmp[static_cast<size_t>(i)] : 0.0f;
+  float sum = 0;
+  for (int i = 0; i <= std::min(r, n - 1); ++i) sum += tmp[static_cast<size_t>(i)];
   for (int i = 0; i < n; ++i) {
-    data[static_cast<size_t>(i) * stride] = static_cast<float>(sum) * inv;
+    data[i] = sum * inv;
     const int add = i + r + 1, drop = i - r;
     if (add < n) sum += tmp[static_cast<size_t>(add)];
     if (drop >= 0) sum -= tmp[static_cast<size_t>(drop)];
+  }
+}
+
+// The same down every column at once, row by row, so memory is read in order.
+void BoxColumns(std::vector<float>& data, int w, int h, int r, std::vector<float>& sums, std::vector<float>& src) {
+  src = data;
+  const float inv = 1.0f / static_cast<float>(2 * r + 1);
+  std::fill(sums.begin(), sums.end(), 0.0f);
+  auto row = [&](int y) { return src.data() + static_cast<size_t>(y) * static_cast<size_t>(w); };
+  for (int y = 0; y <= std::min(r, h - 1); ++y)
+    for (int x = 0; x < w; ++x) sums[static_cast<size_t>(x)] += row(y)[x];
+  for (int y = 0; y < h; ++y) {
+    float* out = data.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    for (int x = 0; x < w; ++x) out[x] = sums[static_cast<size_t>(x)] * inv;
+    if (y + r + 1 < h)
+      for (int x = 0; x < w; ++x) sums[static_cast<size_t>(x)] += row(y + r + 1)[x];
+    if (y - r >= 0)
+      for (int x = 0; x < w; ++x) sums[static_cast<size_t>(x)] -= row(y - r)[x];
   }
 }
 
@@ -121,16 +148,15 @@ CoverageMask CoverageMask::Blurred(float radius, int clipWidth, int clipHeight) 
   const int x1 = std::min(clipWidth, left_ + width_ + grow), y1 = std::min(clipHeight, top_ + height_ + grow);
   if (x1 <= x0 || y1 <= y0) return {};
   CoverageMask out(x0, y0, x1 - x0, y1 - y0);
-  for (int y = y0; y < y1; ++y) {
-    float* row = out.Row(y);
-    for (int x = x0; x < x1; ++x) row[x - x0] = At(x, y);
-  }
-  std::vector<float> tmp(static_cast<size_t>(std::max(out.width_, out.height_)));
+  const int sx0 = std::max(x0, left_), sx1 = std::min(x1, left_ + width_);
+  for (int y = std::max(y0, top_); y < std::min(y1, top_ + height_); ++y)
+    std::copy(Row(y) + (sx0 - left_), Row(y) + (sx1 - left_), out.Row(y) + (sx0 - x0));
+  if (r == 0) return out;
+  std::vector<float> tmp(static_cast<size_t>(out.width_)), sums(static_cast<size_t>(out.width_)), src;
   for (int pass = 0; pass < 3; ++pass) {
     for (int y = 0; y < out.height_; ++y)
-      BoxPass(out.cov_.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width_), out.width_, 1, r, tmp);
-    for (int x = 0; x < out.width_; ++x)
-      BoxPass(out.cov_.data() + x, out.height_, static_cast<size_t>(out.width_), r, tmp);
+      BoxRow(out.cov_.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width_), out.width_, r, tmp);
+    BoxColumns(out.cov_, out.width_, out.height_, r, sums, src);
   }
   return out;
 }

@@ -71,7 +71,9 @@ std::string StageKey(const StageDef& s) {
 // Sizes the painters can hold: a broken definition still gets a picture.
 VehicleDef Sane(const VehicleDef& def) {
   VehicleDef d = def;
-  auto fix = [](float& v, float lo, float hi, float fallback) { v = std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; };
+  auto fix = [](float& v, float lo, float hi, float fallback) {
+    v = std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+  };
   fix(d.chassisLength, 0.5f, 12, 3.4f);
   fix(d.chassisHeight, 0.1f, 3, 0.45f);
   fix(d.cabinLength, 0.1f, d.chassisLength, 1.1f);
@@ -89,7 +91,8 @@ VehicleDef Sane(const VehicleDef& def) {
 
 std::shared_ptr<Sprite> VehicleBodySprite(const VehicleDef& def) {
   const VehicleDef d = Sane(def);
-  return Cached("body|" + VehicleKey(d), "vehicle_body_" + std::to_string(def.index), [&] { return PaintVehicleBody(d); });
+  return Cached("body|" + VehicleKey(d), "vehicle_body_" + std::to_string(def.index),
+                [&] { return PaintVehicleBody(d); });
 }
 
 std::shared_ptr<Sprite> WheelSprite(const VehicleDef& def) {
@@ -100,7 +103,8 @@ std::shared_ptr<Sprite> WheelSprite(const VehicleDef& def) {
 
 std::shared_ptr<Sprite> VehicleIconSprite(const VehicleDef& def) {
   const VehicleDef d = Sane(def);
-  return Cached("icon|" + VehicleKey(d), "vehicle_icon_" + std::to_string(def.index), [&] { return PaintVehicleIcon(d); });
+  return Cached("icon|" + VehicleKey(d), "vehicle_icon_" + std::to_string(def.index),
+                [&] { return PaintVehicleIcon(d); });
 }
 
 std::shared_ptr<Sprite> CrateSprite(float size) {
@@ -120,8 +124,12 @@ std::shared_ptr<Sprite> CoinSprite(int value) {
   return Cached(name, name, [&] { return PaintCoin(value); });
 }
 
-std::shared_ptr<Sprite> GemSprite() { return Cached("gem", "gem", [] { return PaintGem(); }); }
-std::shared_ptr<Sprite> FuelCanSprite() { return Cached("fuel_can", "fuel_can", [] { return PaintFuelCan(); }); }
+std::shared_ptr<Sprite> GemSprite() {
+  return Cached("gem", "gem", [] { return PaintGem(); });
+}
+std::shared_ptr<Sprite> FuelCanSprite() {
+  return Cached("fuel_can", "fuel_can", [] { return PaintFuelCan(); });
+}
 
 std::shared_ptr<Sprite> PickupSprite(std::string_view tag) {
   if (tag == "Berlian") return GemSprite();
@@ -138,8 +146,12 @@ std::shared_ptr<Sprite> PickupSprite(std::string_view tag) {
   return nullptr;
 }
 
-std::shared_ptr<Sprite> FinishFlagSprite() { return Cached("finish_flag", "finish_flag", [] { return PaintFinishFlag(); }); }
-std::shared_ptr<Sprite> FinishPostSprite() { return Cached("finish_post", "finish_post", [] { return PaintFinishPost(); }); }
+std::shared_ptr<Sprite> FinishFlagSprite() {
+  return Cached("finish_flag", "finish_flag", [] { return PaintFinishFlag(); });
+}
+std::shared_ptr<Sprite> FinishPostSprite() {
+  return Cached("finish_post", "finish_post", [] { return PaintFinishPost(); });
+}
 std::shared_ptr<Sprite> FinishBannerSprite() {
   return Cached("finish_banner", "finish_banner", [] { return PaintFinishBanner(); });
 }
@@ -150,31 +162,45 @@ std::shared_ptr<Sprite> IconSprite(UiIcon icon) {
   return Cached(name, name, [&] { return PaintIcon(static_cast<UiIcon>(index)); });
 }
 
-std::shared_ptr<Sprite> PanelSprite() { return Cached("panel", "panel", [] { return PaintPanel(); }); }
+std::shared_ptr<Sprite> PanelSprite() {
+  return Cached("panel", "panel", [] { return PaintPanel(); });
+}
 
 std::shared_ptr<Sprite> ButtonSprite(ButtonLook look) {
   const std::string name = "button_" + std::to_string(static_cast<int>(look));
   return Cached(name, name, [&] { return PaintButton(look); });
 }
 
-std::shared_ptr<Sprite> GasPedalSprite() { return Cached("pedal_gas", "pedal_gas", [] { return PaintGasPedal(); }); }
-std::shared_ptr<Sprite> BrakePedalSprite() { return Cached("pedal_brake", "pedal_brake", [] { return PaintBrakePedal(); }); }
+std::shared_ptr<Sprite> GasPedalSprite() {
+  return Cached("pedal_gas", "pedal_gas", [] { return PaintGasPedal(); });
+}
+std::shared_ptr<Sprite> BrakePedalSprite() {
+  return Cached("pedal_brake", "pedal_brake", [] { return PaintBrakePedal(); });
+}
 
 std::shared_ptr<Sprite> GaugeFaceSprite(GaugeKind kind) {
   const std::string name = kind == GaugeKind::Rpm ? "gauge_rpm" : "gauge_speed";
   return Cached(name, name, [&] { return PaintGaugeFace(kind); });
 }
 
-std::shared_ptr<Sprite> GaugeNeedleSprite() { return Cached("gauge_needle", "gauge_needle", [] { return PaintGaugeNeedle(); }); }
+std::shared_ptr<Sprite> GaugeNeedleSprite() {
+  return Cached("gauge_needle", "gauge_needle", [] { return PaintGaugeNeedle(); });
+}
 std::shared_ptr<Sprite> FuelGaugeFrameSprite() {
   return Cached("fuel_frame", "fuel_frame", [] { return PaintFuelGaugeFrame(); });
 }
-std::shared_ptr<Sprite> BarFillSprite() { return Cached("bar_fill", "bar_fill", [] { return PaintBarFill(); }); }
-std::shared_ptr<Sprite> BarTrackSprite() { return Cached("bar_track", "bar_track", [] { return PaintBarTrack(); }); }
+std::shared_ptr<Sprite> BarFillSprite() {
+  return Cached("bar_fill", "bar_fill", [] { return PaintBarFill(); });
+}
+std::shared_ptr<Sprite> BarTrackSprite() {
+  return Cached("bar_track", "bar_track", [] { return PaintBarTrack(); });
+}
 std::shared_ptr<Sprite> ProgressFillSprite() {
   return Cached("progress_fill", "progress_fill", [] { return PaintProgressFill(); });
 }
-std::shared_ptr<Sprite> SpinnerSprite() { return Cached("spinner", "spinner", [] { return PaintSpinner(); }); }
+std::shared_ptr<Sprite> SpinnerSprite() {
+  return Cached("spinner", "spinner", [] { return PaintSpinner(); });
+}
 
 SurfaceStyle SurfaceStyleOf(const StageDef& stage) {
   std::string name = stage.name;
@@ -231,14 +257,15 @@ std::vector<std::shared_ptr<Sprite>> AllGameArt(const GameContent& content) {
   }
   for (float size : crateSizes) all.push_back(CrateSprite(size));
   for (int value : kCoinValues) all.push_back(CoinSprite(value));
-  for (auto s : {GemSprite(), FuelCanSprite(), FinishFlagSprite(), FinishPostSprite(), FinishBannerSprite()}) all.push_back(s);
+  for (auto s : {GemSprite(), FuelCanSprite(), FinishFlagSprite(), FinishPostSprite(), FinishBannerSprite()})
+    all.push_back(s);
   for (int i = 0; i < kUiIconCount; ++i) all.push_back(IconSprite(static_cast<UiIcon>(i)));
   all.push_back(PanelSprite());
   for (ButtonLook look : {ButtonLook::Green, ButtonLook::Blue, ButtonLook::Orange, ButtonLook::Red, ButtonLook::Grey})
     all.push_back(ButtonSprite(look));
-  for (auto s : {GasPedalSprite(), BrakePedalSprite(), GaugeFaceSprite(GaugeKind::Speed), GaugeFaceSprite(GaugeKind::Rpm),
-                 GaugeNeedleSprite(), FuelGaugeFrameSprite(), BarFillSprite(), BarTrackSprite(), ProgressFillSprite(),
-                 SpinnerSprite()})
+  for (auto s : {GasPedalSprite(), BrakePedalSprite(), GaugeFaceSprite(GaugeKind::Speed),
+                 GaugeFaceSprite(GaugeKind::Rpm), GaugeNeedleSprite(), FuelGaugeFrameSprite(), BarFillSprite(),
+                 BarTrackSprite(), ProgressFillSprite(), SpinnerSprite()})
     all.push_back(s);
   for (const StageDef& stage : content.stages) {
     all.push_back(StageIconSprite(stage));

@@ -3,8 +3,10 @@
 // shared after that (there are no image files). World pictures have their
 // pixels per unit set so that Sprite::size() is in metres and the pivot is
 // where the level builder puts the object; UI pictures are square-pixelled
-// sprites for Images. The same request always paints the same bytes, and the
-// whole set takes a few tens of milliseconds. Main thread.
+// sprites for Images. The same request always paints the same bytes; the
+// whole set takes about a tenth of a second, and a level needs only part of it.
+// The cache lives as long as the process (engine::ResetRun keeps it: the
+// pictures never change). Main thread.
 #include <array>
 #include <memory>
 #include <string_view>
@@ -28,15 +30,18 @@ inline constexpr float kUiArtPixelsPerUnit = 100.0f;
 
 // ---- Vehicles -------------------------------------------------------------
 
-// The body's physics boxes in metres from the body origin, as the picture is
-// drawn to them: the chassis slab centred on the origin, the cabin on top of
-// it at the front (+x) end, the tailgate on top of it at the back end.
+// The body's physics shapes in metres from the body origin, as the picture is
+// drawn to them: the chassis slab centred on the origin with its front bottom
+// corner cut off at 45 degrees (so it slides up a steep rise), the cabin on
+// top of it at the front (+x) end, the tailgate on top of it at the back end.
 struct VehicleBodyShapes {
   engine::Vector2 chassisMin, chassisMax;
+  float noseBevel = 0;  // metres cut from the chassis's front bottom corner, along each side
   engine::Vector2 cabinMin, cabinMax;
   engine::Vector2 tailgateMin, tailgateMax;
 };
-inline constexpr float kTailgateThickness = 0.1f;  // metres along x
+inline constexpr float kTailgateThickness = 0.12f;  // metres along x
+inline constexpr float kChassisNoseBevel = 0.18f;
 VehicleBodyShapes BodyShapesOf(const VehicleDef& def);
 // Room around the body's boxes inside its sprite, on every side, for the
 // bumpers, lights, outline, spare wheel and exhaust stack.
@@ -150,7 +155,10 @@ std::shared_ptr<engine::Sprite> CloudSprite(int variant);
 // cacti or pines. Other layers clamp to 0..1.
 std::shared_ptr<engine::Sprite> HillsSprite(const StageDef& stage, int layer);
 // The terrain's top band (grass tufts, sand ripples or snow), 256 x 64
-// pixels, repeating along x; its top row is the outside of the ground.
+// pixels, repeating along x; its top row is the outside of the ground. The
+// terrain's edge belongs kSurfaceLineFraction of the way down: tufts and
+// lumps stand above it, and below it the band fades into the ground colour.
+inline constexpr float kSurfaceLineFraction = 0.3f;
 std::shared_ptr<engine::Texture2D> SurfaceTexture(const StageDef& stage);
 
 // ---- The whole set --------------------------------------------------------

@@ -26,14 +26,29 @@ void Raster::Apply(const CoverageMask& mask, const RasterPaint& paint, float opa
   if (mask.empty() || !(opacity > 0)) return;
   const int x0 = std::max(0, mask.left()), y0 = std::max(0, mask.top());
   const int x1 = std::min(width_, mask.left() + mask.width()), y1 = std::min(height_, mask.top() + mask.height());
+  if (x1 <= x0 || y1 <= y0) return;
+  // Most paints are flat, or gradients straight up or across: those are
+  // looked up once per row or once per column instead of at every pixel.
   const bool solid = paint.kind == RasterPaint::Kind::Solid || paint.stops.size() == 1;
-  const Color flat = solid ? paint.At({0, 0}) : Color::Clear();
+  const bool linear = paint.kind == RasterPaint::Kind::Linear;
+  const bool vertical = linear && paint.from.x == paint.to.x;
+  const bool horizontal = linear && !vertical && paint.from.y == paint.to.y;
+  std::vector<Color> columns;
+  if (horizontal) {
+    columns.reserve(static_cast<size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x) columns.push_back(paint.At({static_cast<float>(x) + 0.5f, 0}));
+  }
+  Color flat = solid ? paint.At({0, 0}) : Color::Clear();
   for (int y = y0; y < y1; ++y) {
     const float* row = mask.Row(y);
+    const float py = static_cast<float>(y) + 0.5f;
+    if (vertical) flat = paint.At({0, py});
     for (int x = x0; x < x1; ++x) {
       const float cov = row[x - mask.left()] * opacity;
       if (cov <= 0) continue;
-      const Color c = solid ? flat : paint.At({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+      const Color c = (solid || vertical) ? flat
+                      : horizontal        ? columns[static_cast<size_t>(x - x0)]
+                                          : paint.At({static_cast<float>(x) + 0.5f, py});
       const float a = std::clamp(c.a * cov, 0.0f, 1.0f);
       if (a <= 0) continue;
       blend(At(x, y), c, a);
@@ -43,6 +58,10 @@ void Raster::Apply(const CoverageMask& mask, const RasterPaint& paint, float opa
 
 void Raster::Fill(const CoverageMask& mask, const RasterPaint& paint, float opacity) {
   Apply(mask, paint, opacity, [](float* d, Color c, float a) {
+    if (a >= 1) {
+      d[0] = c.r, d[1] = c.g, d[2] = c.b, d[3] = 1;
+      return;
+    }
     const float k = 1 - a;
     d[0] = c.r * a + d[0] * k;
     d[1] = c.g * a + d[1] * k;
@@ -72,13 +91,17 @@ void Raster::Stroke(const ArtShape& shape, float width, const RasterPaint& paint
   Fill(shape.OutlineMask(width_, height_, width), paint, opacity);
 }
 
-void Raster::FillOutlined(const ArtShape& shape, const RasterPaint& paint, Color outline, float width) {
-  Fill(shape.Mask(width_, height_, width / 2), outline);
-  Fill(shape.Mask(width_, height_, -width / 2), paint);
+CoverageMask Raster::FillOutlined(const ArtShape& shape, const RasterPaint& paint, Color outline, float width) {
+  CoverageMask outer, inner;
+  shape.OutlinedMasks(width_, height_, width, outer, inner);
+  Fill(outer, outline);
+  Fill(inner, paint);
+  return inner;
 }
 
 void Raster::DropShadow(const CoverageMask& mask, Vector2 offset, float blurRadius, Color color) {
-  const CoverageMask moved = mask.Shifted(static_cast<int>(std::lround(offset.x)), static_cast<int>(std::lround(offset.y)));
+  const CoverageMask moved =
+      mask.Shifted(static_cast<int>(std::lround(offset.x)), static_cast<int>(std::lround(offset.y)));
   Fill(moved.Blurred(blurRadius, width_, height_), color);
 }
 
@@ -117,7 +140,7 @@ CoverageMask Raster::AlphaMask() const {
 }
 
 namespace {
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
 std::vector<uint8_t> Raster::ToRgba8() const {
@@ -129,35 +152,48 @@ std::vector<uint8_t> Raster::ToRgba8() const {
     const uint8_t a8 = Byte(a);
     out[i * 4 + 3] = a8;
     if (a8 == 0) continue;
-    for (int c = 0; c < 3; ++c) out[i * 4 + static_cast<size_t>(c)] = Byte(p[c] / a);
+    const float inv = a8 == 255 ? 1.0f : 1.0f / a;
+    for (int c = 0; c < 3; ++c) out[i * 4 + static_cast<size_t>(c)] = Byte(p[c] * inv);
   }
-  // Two rings of clear pixels around the drawing take the mean colour of
-  // their drawn (or already filled) neighbours.
-  std::vector<uint8_t> known(count);
+  // The ring of clear pixels around the drawing takes the mean colour of
+  // their drawn neighbours: enough for bilinear sampling, which reads one
+  // pixel beyond the edge.
+  const int w = width_, h = height_;
+  if (count == 0) return out;
+  std::vector<uint8_t> known(count), near(static_cast<size_t>(w)), need(static_cast<size_t>(w));
   for (size_t i = 0; i < count; ++i) known[i] = out[i * 4 + 3] > 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    std::vector<uint8_t> next = known;
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
-        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
-        if (known[i]) continue;
-        int sum[3] = {0, 0, 0}, n = 0;
-        for (int dy = -1; dy <= 1; ++dy) {
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
-            const size_t j = static_cast<size_t>(ny) * static_cast<size_t>(width_) + static_cast<size_t>(nx);
-            if (!known[j]) continue;
-            for (int c = 0; c < 3; ++c) sum[c] += out[j * 4 + static_cast<size_t>(c)];
-            ++n;
-          }
-        }
-        if (n == 0) continue;
-        for (int c = 0; c < 3; ++c) out[i * 4 + static_cast<size_t>(c)] = static_cast<uint8_t>(sum[c] / n);
-        next[i] = 1;
-      }
+  for (int y = 0; y < h; ++y) {
+    const int y0 = std::max(0, y - 1), y1 = std::min(h - 1, y + 1);
+    // near[x]: something is known in the 3x3 block around (x, y).
+    std::fill(near.begin(), near.end(), 0);
+    for (int ny = y0; ny <= y1; ++ny) {
+      const uint8_t* k = known.data() + static_cast<size_t>(ny) * static_cast<size_t>(w);
+      for (int x = 0; x < w; ++x) near[static_cast<size_t>(x)] |= k[x];
     }
-    known.swap(next);
+    // need[x]: clear here but next to something drawn.
+    const uint8_t* self = known.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    need[0] = !self[0] && (near[0] | (w > 1 ? near[1] : 0));
+    for (int x = 1; x + 1 < w; ++x)
+      need[static_cast<size_t>(x)] = (self[x] ^ 1) & (near[static_cast<size_t>(x - 1)] | near[static_cast<size_t>(x)] |
+                                                      near[static_cast<size_t>(x + 1)]);
+    if (w > 1)
+      need[static_cast<size_t>(w - 1)] =
+          !self[w - 1] && (near[static_cast<size_t>(w - 2)] | near[static_cast<size_t>(w - 1)]);
+    for (int x = 0; x < w; ++x) {
+      if (!need[static_cast<size_t>(x)]) continue;
+      const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+      const int x0 = std::max(0, x - 1), x1 = std::min(w - 1, x + 1);
+      int sum[3] = {0, 0, 0}, n = 0;
+      for (int ny = y0; ny <= y1; ++ny) {
+        for (int nx = x0; nx <= x1; ++nx) {
+          const size_t j = static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx);
+          if (!known[j]) continue;
+          for (int c = 0; c < 3; ++c) sum[c] += out[j * 4 + static_cast<size_t>(c)];
+          ++n;
+        }
+      }
+      for (int c = 0; c < 3; ++c) out[i * 4 + static_cast<size_t>(c)] = static_cast<uint8_t>(sum[c] / n);
+    }
   }
   return out;
 }

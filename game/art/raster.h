@@ -36,8 +36,9 @@ class Raster {
   void FillAtop(const ArtShape& shape, const RasterPaint& paint, float opacity = 1);
   // A band `width` wide along the shape's edge.
   void Stroke(const ArtShape& shape, float width, const RasterPaint& paint, float opacity = 1);
-  // The shape with an outline `width` wide centred on its edge.
-  void FillOutlined(const ArtShape& shape, const RasterPaint& paint, engine::Color outline, float width);
+  // The shape with an outline `width` wide centred on its edge; gives the
+  // mask of the inside of the outline, for shading the part afterwards.
+  CoverageMask FillOutlined(const ArtShape& shape, const RasterPaint& paint, engine::Color outline, float width);
   // A soft shadow of `mask` moved by `offset` pixels, its edge blurred over
   // `blurRadius` pixels.
   void DropShadow(const CoverageMask& mask, engine::Vector2 offset, float blurRadius, engine::Color color);

@@ -15,7 +15,9 @@ std::vector<RasterPaint::Stop> Sorted(std::vector<RasterPaint::Stop> stops) {
 }
 }  // namespace
 
-RasterPaint RasterPaint::Linear(Vector2 from, Vector2 to, Color a, Color b) { return Linear(from, to, {{0, a}, {1, b}}); }
+RasterPaint RasterPaint::Linear(Vector2 from, Vector2 to, Color a, Color b) {
+  return Linear(from, to, {{0, a}, {1, b}});
+}
 
 RasterPaint RasterPaint::Linear(Vector2 from, Vector2 to, std::vector<Stop> stops) {
   RasterPaint p;

@@ -13,6 +13,7 @@ VehicleBodyShapes BodyShapesOf(const VehicleDef& def) {
   VehicleBodyShapes s;
   s.chassisMin = {-hl, -hh};
   s.chassisMax = {hl, hh};
+  s.noseBevel = std::min(kChassisNoseBevel, std::min(def.chassisHeight, def.chassisLength) * 0.5f);
   s.cabinMin = {hl - def.cabinLength, hh};
   s.cabinMax = {hl, hh + def.cabinHeight};
   s.tailgateMin = {-hl, hh};
@@ -32,7 +33,9 @@ void BodyExtent(const VehicleDef& def, float& left, float& right, float& bottom,
   top = TopOf(def) + kVehicleArtMargin;
 }
 
-int Pixels(float metres, float ppu) { return std::clamp(static_cast<int>(std::lround(metres * ppu)), 1, Raster::kMaxSide); }
+int Pixels(float metres, float ppu) {
+  return std::clamp(static_cast<int>(std::lround(metres * ppu)), 1, Raster::kMaxSide);
+}
 
 }  // namespace
 
@@ -54,17 +57,17 @@ BodyPen::BodyPen(Raster& raster, const ArtFrame& frame, const VehicleDef& d)
       cabin(ArtAlpha(d.cabinColor, 1)) {}
 
 RasterPaint ArtChromePaint(float yTop, float yBottom) {
-  return RasterPaint::Linear({0, yTop}, {0, yBottom},
-                             {{0, ArtRgb(0xf6f8fa)}, {0.45f, ArtRgb(0xb4bcc4)}, {0.55f, ArtRgb(0x8a949e)},
-                              {1, ArtRgb(0xd4dadf)}});
+  return RasterPaint::Linear(
+      {0, yTop}, {0, yBottom},
+      {{0, ArtRgb(0xf6f8fa)}, {0.45f, ArtRgb(0xb4bcc4)}, {0.55f, ArtRgb(0x8a949e)}, {1, ArtRgb(0xd4dadf)}});
 }
 
-void BodyPen::Chassis(ArtShape::Corners corners) {
-  chassis = f.Box({xb, yb}, {xf, yt}, corners);
+void BodyPen::Chassis(float radius) {
+  const float bevel = BodyShapesOf(def).noseBevel;
+  chassis = ArtShape::RoundedPolygon(f.Points({{xb, yb}, {xf - bevel, yb}, {xf, yb + bevel}, {xf, yt}, {xb, yt}}), f.L(radius));
   const float top = Y(yt), bottom = Y(yb);
-  r.FillOutlined(chassis,
-                 RasterPaint::Linear({0, top}, {0, bottom}, ArtShade(body, 0.18f), ArtShade(body, -0.22f)), ArtInk(),
-                 ow);
+  r.FillOutlined(chassis, RasterPaint::Linear({0, top}, {0, bottom}, ArtShade(body, 0.18f), ArtShade(body, -0.22f)),
+                 ArtInk(), ow);
   // A crisp highlight along the top edge and a soft shadow at the bottom.
   const CoverageMask inside = chassis.Mask(W(), H(), -ow / 2);
   r.Fill(f.Box({xb + 0.06f, yt - 0.07f}, {xf - 0.08f, yt - 0.045f}, 0.012f).Mask(W(), H()).Intersect(inside),
@@ -99,7 +102,9 @@ void BodyPen::BedSide(float heightFraction) const {
 void BodyPen::Bumper(bool front, bool chunky) const {
   const float depth = chunky ? 0.14f : 0.08f, tall = chunky ? 0.2f : 0.14f;
   const float x0 = front ? xf - 0.1f : xb - depth, x1 = front ? xf + depth : xb + 0.1f;
-  const float y0 = yb - (chunky ? 0.06f : 0.03f);
+  // At the back the bumper wraps the bottom corner; at the front it sits on
+  // the nose, above the bevel.
+  const float y0 = front ? yb + BodyShapesOf(def).noseBevel - tall * 0.3f : yb - (chunky ? 0.06f : 0.03f);
   const ArtShape bumper = f.Box({x0, y0}, {x1, y0 + tall}, chunky ? 0.03f : 0.05f);
   if (chunky) {
     ArtPaintPart(r, bumper, ArtRgb(0x4a4e56), ow, Y(y0 + tall), Y(y0), 0.3f, 0.3f);
@@ -113,9 +118,11 @@ void BodyPen::Bumper(bool front, bool chunky) const {
 void BodyPen::Headlight(Vector2 c, float radius, bool round) const {
   const Vector2 p = f.P(c);
   const float rr = f.L(radius);
-  const ArtShape lamp = round ? ArtShape::Circle(p, rr)
-                              : ArtShape::RoundRect({p.x - rr * 0.7f, p.y - rr}, {p.x + rr * 0.7f, p.y + rr}, rr * 0.5f);
-  r.FillOutlined(lamp, RasterPaint::Radial({p.x - rr * 0.3f, p.y - rr * 0.3f}, rr * 1.4f, ArtRgb(0xffffff), ArtRgb(0xffd45a)),
+  const ArtShape lamp = round
+                            ? ArtShape::Circle(p, rr)
+                            : ArtShape::RoundRect({p.x - rr * 0.7f, p.y - rr}, {p.x + rr * 0.7f, p.y + rr}, rr * 0.5f);
+  r.FillOutlined(lamp,
+                 RasterPaint::Radial({p.x - rr * 0.3f, p.y - rr * 0.3f}, rr * 1.4f, ArtRgb(0xffffff), ArtRgb(0xffd45a)),
                  ArtInk(), ow * 0.8f);
   r.Fill(ArtShape::Circle({p.x - rr * 0.3f, p.y - rr * 0.35f}, rr * 0.28f), Color{1, 1, 1, 0.9f});
 }
@@ -128,7 +135,8 @@ void BodyPen::TailLight() const {
 
 void BodyPen::LowerTone(const ArtShape& shape, float belowY, Color color) const {
   const CoverageMask inside = shape.Mask(W(), H(), -ow / 2);
-  const CoverageMask below = ArtShape::Polygon({{0, belowY}, {static_cast<float>(W()), belowY},
+  const CoverageMask below = ArtShape::Polygon({{0, belowY},
+                                                {static_cast<float>(W()), belowY},
                                                 {static_cast<float>(W()), static_cast<float>(H())},
                                                 {0, static_cast<float>(H())}})
                                  .Mask(W(), H());
@@ -139,6 +147,24 @@ void BodyPen::LowerTone(const ArtShape& shape, float belowY, Color color) const 
 
 void BodyPen::Seam(std::vector<Vector2> points) const {
   r.Fill(ArtShape::Line(std::move(points), std::max(1.0f, ow * 0.4f)).Mask(W(), H()), ArtAlpha(ArtInk(), 0.7f));
+}
+
+float BodyPen::DoorBottom() const {
+  float bottom = yb + 0.07f;
+  for (const WheelDef* w : {&def.front, &def.back})
+    if (w->x + w->radius > xf - cL && w->x - w->radius < xf) bottom = std::max(bottom, w->y + w->radius + 0.12f);
+  return std::min(bottom, yt + 0.1f * cH);
+}
+
+void BodyPen::Door(float u0, float u1, float v) const {
+  const float bottom = DoorBottom();
+  const ArtShape door = ArtShape::RoundedPolygon(
+      {C(u0, v), f.P(xf - cL + u0 * cL, bottom), f.P(xf - cL + u1 * cL, bottom), C(u1, v)}, f.L(0.04f));
+  r.Fill(door.OutlineMask(W(), H(), std::max(1.0f, ow * 0.4f))
+             .Intersect(ArtShape::Polygon({f.P(-1e3f, yt + v * cH - 0.01f), f.P(1e3f, yt + v * cH - 0.01f),
+                                           f.P(1e3f, -1e3f), f.P(-1e3f, -1e3f)})
+                            .Mask(W(), H())),
+         ArtAlpha(ArtInk(), 0.7f));
 }
 
 void DrawVehicleBody(Raster& r, const ArtFrame& frame, const VehicleDef& def) {
@@ -188,10 +214,12 @@ ArtPicture PaintVehicleIcon(const VehicleDef& def) {
   const ArtFrame frame{ppu, {kW / 2.0f - (left + right) / 2 * ppu, kH / 2.0f + (top + bottom) / 2 * ppu}};
   // A soft shadow on the ground under the wheels.
   const float ground = frame.P(0, std::min(def.front.y - def.front.radius, def.back.y - def.back.radius)).y;
-  pic.raster.Fill(ArtShape::Ellipse({kW / 2.0f, ground}, {(right - left) * ppu * 0.45f, 6}).Mask(kW, kH).Blurred(6, kW, kH),
-                  Color{0, 0, 0, 0.3f});
+  pic.raster.Fill(
+      ArtShape::Ellipse({kW / 2.0f, ground}, {(right - left) * ppu * 0.45f, 6}).Mask(kW, kH).Blurred(6, kW, kH),
+      Color{0, 0, 0, 0.3f});
   DrawVehicleBody(pic.raster, frame, def);
   for (const WheelDef* w : {&def.front, &def.back})
-    DrawWheel(pic.raster, frame.P(w->x, w->y), frame.L(w->radius), def.style, def.bodyColor, std::max(1.5f, ppu * 0.03f));
+    DrawWheel(pic.raster, frame.P(w->x, w->y), frame.L(w->radius), def.style, def.bodyColor,
+              std::max(1.5f, ppu * 0.03f));
   return pic;
 }

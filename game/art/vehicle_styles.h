@@ -16,7 +16,8 @@ struct BodyPen {
   int W() const { return r.width(); }
   int H() const { return r.height(); }
 
-  void Chassis(ArtShape::Corners corners);
+  // The chassis slab with its bevelled nose, corners rounded to `radius` metres.
+  void Chassis(float radius);
   void Wells() const;
   void Tailgate(engine::Color color) const;
   void BedSide(float heightFraction) const;
@@ -26,6 +27,11 @@ struct BodyPen {
   // Fills the part of `shape` below pixel row `belowY` with `color`, inside its outline.
   void LowerTone(const ArtShape& shape, float belowY, engine::Color color) const;
   void Seam(std::vector<engine::Vector2> points) const;
+  // Where a door under the cabin ends: above the sill, and above the arch
+  // of a wheel that sits under the cabin.
+  float DoorBottom() const;
+  // A door's seam from the beltline at v down to DoorBottom, u0 to u1.
+  void Door(float u0, float u1, float v) const;
 
   Raster& r;
   ArtFrame f;

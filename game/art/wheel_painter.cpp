@@ -26,7 +26,7 @@ struct WheelLook {
 
 WheelLook LookOf(std::string_view style) {
   if (style == "van") return {18, 0.1f, 0.6f, ArtRgb(0xffffff), ArtRgb(0xc8ced6), 8, 0, false};
-  if (style == "jeep") return {11, 0.17f, 0.54f, ArtRgb(0x8a929c), ArtRgb(0x4a5058), 6, 10, true};
+  if (style == "jeep") return {13, 0.15f, 0.54f, ArtRgb(0x8a929c), ArtRgb(0x4a5058), 6, 10, true};
   if (style == "hauler") return {18, 0.1f, 0.62f, ArtRgb(0xf6f8fa), ArtRgb(0x9aa4ae), 0, 10, true};
   return {16, 0.12f, 0.58f, ArtRgb(0xeef2f6), ArtRgb(0x9ea8b2), 5, 5, false};
 }
@@ -47,9 +47,9 @@ void DrawWheel(Raster& r, Vector2 c, float R, std::string_view style, Color acce
   for (int i = 0; i < look.blocks; ++i) {
     const float a = pitch * static_cast<float>(i);
     const float hw = pitch * 0.3f, hwIn = pitch * 0.36f, sunk = base - ow - 2;
-    blocks.push_back(ArtShape::RoundedPolygon({Polar(c, sunk, a - hwIn), Polar(c, outer, a - hw), Polar(c, outer, a + hw),
-                                               Polar(c, sunk, a + hwIn)},
-                                              std::max(1.0f, outer * 0.04f)));
+    blocks.push_back(ArtShape::RoundedPolygon(
+        {Polar(c, sunk, a - hwIn), Polar(c, outer, a - hw), Polar(c, outer, a + hw), Polar(c, sunk, a + hwIn)},
+        std::max(1.0f, outer * 0.04f)));
   }
   CoverageMask back = carcass.Mask(W, H, ow / 2), front = carcass.Mask(W, H, -ow / 2);
   for (const ArtShape& b : blocks) {
@@ -58,7 +58,8 @@ void DrawWheel(Raster& r, Vector2 c, float R, std::string_view style, Color acce
   }
   const Color rubber = ArtRgb(0x3a3b42);
   r.Fill(back, ArtInk());
-  r.Fill(front, RasterPaint::Radial(c, outer, {{0, rubber}, {0.8f, ArtShade(rubber, 0.08f)}, {1, ArtShade(rubber, -0.2f)}}));
+  r.Fill(front,
+         RasterPaint::Radial(c, outer, {{0, rubber}, {0.8f, ArtShade(rubber, 0.08f)}, {1, ArtShade(rubber, -0.2f)}}));
   // Sidewall: a darker band with a thin raised ring.
   const float rim = outer * look.rim;
   r.Fill(ArtShape::Circle(c, base * 0.94f).Mask(W, H), ArtRgb(0x2c2d33));
@@ -68,7 +69,8 @@ void DrawWheel(Raster& r, Vector2 c, float R, std::string_view style, Color acce
          ArtRgb(0x8a929a));
   // The rim.
   r.FillOutlined(ArtShape::Circle(c, rim),
-                 RasterPaint::Radial(c, rim, {{0, look.rimLight}, {0.7f, look.rimDark}, {0.85f, look.rimLight}, {1, look.rimDark}}),
+                 RasterPaint::Radial(
+                     c, rim, {{0, look.rimLight}, {0.7f, look.rimDark}, {0.85f, look.rimLight}, {1, look.rimDark}}),
                  ArtInk(), ow);
   if (look.accentRing) {
     r.Fill(ArtShape::Ring(c, rim * 0.98f - ow / 2, rim * 0.82f).Mask(W, H), ArtAlpha(accent, 1));
@@ -86,12 +88,15 @@ void DrawWheel(Raster& r, Vector2 c, float R, std::string_view style, Color acce
   }
   // Hub and bolts.
   const float hub = rim * (look.bolts > 5 ? 0.42f : 0.32f);
-  r.FillOutlined(ArtShape::Circle(c, hub), RasterPaint::Radial(c, hub, look.rimLight, look.rimDark), ArtInk(), ow * 0.7f);
-  const float boltRing = look.accentRing && look.holes == 0 ? rim * 0.9f : hub * 0.62f;
+  r.FillOutlined(ArtShape::Circle(c, hub), RasterPaint::Radial(c, hub, look.rimLight, look.rimDark), ArtInk(),
+                 ow * 0.7f);
+  // Without holes the bolts ring the rim (a truck's wheel); with them they
+  // sit on the hub.
+  const float boltRing = look.holes == 0 ? rim * 0.7f : hub * 0.62f;
   for (int i = 0; i < look.bolts; ++i) {
     const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(look.bolts);
     const float br = look.holes == 0 ? rim * 0.05f : hub * 0.14f;
-    r.FillOutlined(ArtShape::Circle(Polar(c, look.holes == 0 ? rim * 0.7f : boltRing, a), std::max(1.0f, br)),
+    r.FillOutlined(ArtShape::Circle(Polar(c, boltRing, a), std::max(1.0f, br)),
                    ArtRgb(0xdfe4ea), ArtInk(), std::max(0.8f, ow * 0.4f));
   }
   r.Fill(ArtShape::Circle(c, hub * 0.35f).Mask(W, H), ArtRgb(0x5a626c));

@@ -1,8 +1,7 @@
 // A contact sheet of every game picture, for looking at the art: each sprite
 // on a checked backdrop with its name, and every vehicle assembled from its
 // body, wheels and crates exactly where the physics puts them, on its
-// stage's scenery. Set ART_CONTACT_SHEET=/tmp/sheet.png to have it written;
-// otherwise the sheet is only built and encoded.
+// stage's scenery, at the scale the game shows them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +24,8 @@ namespace {
 
 class Sheet {
  public:
-  Sheet(int w, int h) : img_{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4)}, clip_{0, 0, w, h} {
+  Sheet(int w, int h)
+      : img_{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4)}, clip_{0, 0, w, h} {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) Put(x, y, 40, 46, 56, 255);
   }
@@ -64,7 +64,8 @@ class Sheet {
       for (int x = 0; x < w; ++x) {
         float u = static_cast<float>(x) + 0.5f - cx, v = static_cast<float>(y) + 0.5f - cy;
         const float ru = u * ca - v * sa, rv = u * sa + v * ca;  // screen y down: rotate the sample point back
-        const int sx = static_cast<int>(std::floor((ru + cx) / scale)), sy = static_cast<int>(std::floor((rv + cy) / scale));
+        const int sx = static_cast<int>(std::floor((ru + cx) / scale)),
+                  sy = static_cast<int>(std::floor((rv + cy) / scale));
         if (sx < 0 || sy < 0 || sx >= rc.width || sy >= rc.height) continue;
         const engine::Color32 c = tex.GetPixel32(rc.x + sx, rc.y + sy);
         Put(static_cast<int>(x0) + x, static_cast<int>(y0) + y, c.r, c.g, c.b, c.a);
@@ -72,7 +73,8 @@ class Sheet {
   }
 
   void Text(const std::string& text, int x, int y, float cell) {
-    const CoverageMask m = BitmapFont::TextMask(text, {static_cast<float>(x), static_cast<float>(y)}, cell, img_.width, img_.height);
+    const CoverageMask m =
+        BitmapFont::TextMask(text, {static_cast<float>(x), static_cast<float>(y)}, cell, img_.width, img_.height);
     for (int py = m.top(); py < m.top() + m.height(); ++py)
       for (int px = m.left(); px < m.left() + m.width(); ++px)
         Put(px, py, 230, 236, 244, static_cast<int>(m.At(px, py) * 255));
@@ -105,7 +107,8 @@ void VehicleScene(Sheet& sheet, const VehicleDef& v, const StageDef& stage, int 
   const float ppm = 50;  // what the game shows at 1280x720
   sheet.Clip(x0, y0, x0 + w, y0 + h);
   auto sky = SkySprite(stage);
-  sheet.Draw(*sky, static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w) / static_cast<float>(sky->rect().width) + 0.01f);
+  sheet.Draw(*sky, static_cast<float>(x0), static_cast<float>(y0),
+             static_cast<float>(w) / static_cast<float>(sky->rect().width) + 0.01f);
   auto hills0 = HillsSprite(stage, 0), hills1 = HillsSprite(stage, 1);
   const float groundY = static_cast<float>(y0 + h) - 40;
   // The hills repeat across the view as their parallax layers would.
@@ -119,9 +122,12 @@ void VehicleScene(Sheet& sheet, const VehicleDef& v, const StageDef& stage, int 
   auto surface = SurfaceTexture(stage);
   auto strip = engine::Sprite::Create(surface);
   for (int y = static_cast<int>(groundY); y < y0 + h; ++y)
-    for (int x = x0; x < x0 + w; ++x) sheet.Put(x, y, static_cast<int>(stage.theme.ground.r * 255), static_cast<int>(stage.theme.ground.g * 255), static_cast<int>(stage.theme.ground.b * 255), 255);
+    for (int x = x0; x < x0 + w; ++x)
+      sheet.Put(x, y, static_cast<int>(stage.theme.ground.r * 255), static_cast<int>(stage.theme.ground.g * 255),
+                static_cast<int>(stage.theme.ground.b * 255), 255);
   const float bandPx = 0.5f * ppm, stripScale = bandPx / static_cast<float>(surface->height());
-  for (float x = static_cast<float>(x0); x < static_cast<float>(x0 + w); x += static_cast<float>(surface->width()) * stripScale)
+  for (float x = static_cast<float>(x0); x < static_cast<float>(x0 + w);
+       x += static_cast<float>(surface->width()) * stripScale)
     sheet.Draw(*strip, x, groundY - bandPx * kSurfaceLineFraction, stripScale);
   const float ox = static_cast<float>(x0) + static_cast<float>(w) * 0.45f;
   const float wheelBottom = std::min(v.front.y - v.front.radius, v.back.y - v.back.radius);
@@ -147,7 +153,11 @@ engine::ImageRGBA BuildSheet() {
   const auto all = AllGameArt(content);
   constexpr int kWidth = 2200, kCell = 12, kMaxH = 190;
   // Lay the cells out in rows first to know the height.
-  struct Cell { const engine::Sprite* s; int x, y; float scale; };
+  struct Cell {
+    const engine::Sprite* s;
+    int x, y;
+    float scale;
+  };
   std::vector<Cell> cells;
   int x = kCell, y = kCell, rowH = 0;
   for (const auto& s : all) {
@@ -155,7 +165,8 @@ engine::ImageRGBA BuildSheet() {
     float scale = std::min(1.0f, static_cast<float>(kMaxH) / static_cast<float>(rc.height));
     scale = std::min(scale, 1000.0f / static_cast<float>(rc.width));
     if (rc.height < 64) scale = 2;
-    const int w = static_cast<int>(static_cast<float>(rc.width) * scale), h = static_cast<int>(static_cast<float>(rc.height) * scale);
+    const int w = static_cast<int>(static_cast<float>(rc.width) * scale),
+              h = static_cast<int>(static_cast<float>(rc.height) * scale);
     if (x + w + kCell > kWidth) {
       x = kCell;
       y += rowH + 30;
@@ -170,27 +181,33 @@ engine::ImageRGBA BuildSheet() {
   Sheet sheet(kWidth, sceneTop + rows * (sceneH + kCell) + kCell);
   for (const Cell& c : cells) {
     const engine::PixelRect rc = c.s->rect();
-    const int w = static_cast<int>(static_cast<float>(rc.width) * c.scale), h = static_cast<int>(static_cast<float>(rc.height) * c.scale);
+    const int w = static_cast<int>(static_cast<float>(rc.width) * c.scale),
+              h = static_cast<int>(static_cast<float>(rc.height) * c.scale);
     sheet.Checker(c.x, c.y, w, h);
     sheet.Draw(*c.s, static_cast<float>(c.x), static_cast<float>(c.y), c.scale);
     sheet.Text(c.s->name(), c.x, c.y + h + 6, 2);
   }
   for (size_t i = 0; i < content.vehicles.size(); ++i) {
     const StageDef& stage = content.stages[i % content.stages.size()];
-    const int sx = kCell + static_cast<int>(i % 2) * (sceneW + kCell), sy = sceneTop + static_cast<int>(i / 2) * (sceneH + kCell);
+    const int sx = kCell + static_cast<int>(i % 2) * (sceneW + kCell),
+              sy = sceneTop + static_cast<int>(i / 2) * (sceneH + kCell);
     VehicleScene(sheet, content.vehicles[i], stage, sx, sy, sceneW, sceneH);
   }
   return sheet.image();
 }
 
-TEST(ArtContactSheet, BuildsAndEncodesEveryPicture) {
+// A tool rather than a check (the picture tests cover the sprites), so it only
+// runs when asked: ART_CONTACT_SHEET=/tmp/sheet.png ./test_game --gtest_filter=ArtContactSheet.*
+TEST(ArtContactSheet, WritesEveryPictureToAPng) {
+  const char* path = std::getenv("ART_CONTACT_SHEET");
+  if (path == nullptr || *path == 0) GTEST_SKIP() << "set ART_CONTACT_SHEET to a .png path to write the sheet";
   const engine::ImageRGBA sheet = BuildSheet();
   const std::vector<uint8_t> png = engine::EncodePng(sheet);
   ASSERT_FALSE(png.empty());
-  if (const char* path = std::getenv("ART_CONTACT_SHEET")) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    std::printf("contact sheet: %s (%dx%d)\n", path, sheet.width, sheet.height);
-  }
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  ASSERT_TRUE(out.good()) << path;
+  std::printf("contact sheet: %s (%dx%d)\n", path, sheet.width, sheet.height);
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ TEST(ArtShapeFillRule, EvenOddLeavesTheStarsCoreEmptyNonZeroFillsIt) {
 }
 
 TEST(ArtShapeFillRule, AnInnerContourCutsAHoleUnderEvenOdd) {
-  const ArtShape frame = ArtShape::Contours({{{4, 4}, {60, 4}, {60, 60}, {4, 60}}, {{20, 20}, {44, 20}, {44, 44}, {20, 44}}});
+  const ArtShape frame =
+      ArtShape::Contours({{{4, 4}, {60, 4}, {60, 60}, {4, 60}}, {{20, 20}, {44, 20}, {44, 44}, {20, 44}}});
   const CoverageMask m = frame.Mask(64, 64);
   EXPECT_FLOAT_EQ(m.At(32, 32), 0.0f);
   EXPECT_FLOAT_EQ(m.At(10, 10), 1.0f);
@@ -162,7 +163,8 @@ TEST(RasterPaintTest, GradientsRunBetweenTheirStops) {
   EXPECT_NEAR(lin.At({5, 3}).r, 0.5f, 1e-5f);
   EXPECT_EQ(lin.At({-4, 0}).r, 0.0f);
   EXPECT_EQ(lin.At({40, 0}).r, 1.0f);
-  const RasterPaint rad = RasterPaint::Radial({0, 0}, 10, {{0, Color{1, 0, 0, 1}}, {0.5f, Color{0, 1, 0, 1}}, {1, Color{0, 0, 1, 1}}});
+  const RasterPaint rad =
+      RasterPaint::Radial({0, 0}, 10, {{0, Color{1, 0, 0, 1}}, {0.5f, Color{0, 1, 0, 1}}, {1, Color{0, 0, 1, 1}}});
   EXPECT_NEAR(rad.At({0, 5}).g, 1.0f, 1e-5f);
   EXPECT_NEAR(rad.At({7.5f, 0}).b, 0.5f, 1e-5f);
 }
@@ -172,7 +174,9 @@ TEST(RasterExport, StraightAlphaBytesWithBledEdges) {
   r.Fill(ArtShape::Circle({8, 8}, 4.3f), Color{0.2f, 0.6f, 1.0f, 1});
   const std::vector<uint8_t> px = r.ToRgba8();
   ASSERT_EQ(px.size(), 16u * 16 * 4);
-  auto at = [&](int x, int y, int c) { return px[(static_cast<size_t>(y) * 16 + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)]; };
+  auto at = [&](int x, int y, int c) {
+    return px[(static_cast<size_t>(y) * 16 + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)];
+  };
   EXPECT_EQ(at(8, 8, 3), 255);
   EXPECT_EQ(at(8, 8, 1), 153);
   // A partly covered edge pixel keeps the full colour (straight alpha).
@@ -208,7 +212,8 @@ TEST(BitmapFontTest, GlyphsCoverTheirCellsAndUnknownCharactersAreBlank) {
   EXPECT_EQ(BitmapFont::Glyph('a'), BitmapFont::Glyph('A'));
   EXPECT_EQ(BitmapFont::Glyph('~'), nullptr);
   EXPECT_EQ(BitmapFont::TextMask("~", {2, 2}, cell, 64, 64).Area(), 0.0);
-  EXPECT_GT(BitmapFont::TextMask("8", {2, 2}, cell, 64, 64).Area(), BitmapFont::TextMask("7", {2, 2}, cell, 64, 64).Area());
+  EXPECT_GT(BitmapFont::TextMask("8", {2, 2}, cell, 64, 64).Area(),
+            BitmapFont::TextMask("7", {2, 2}, cell, 64, 64).Area());
   EXPECT_GT(BitmapFont::TextMask("1", {2, 2}, cell, 64, 64, 1).Area(), bits * cell * cell + 10);
   // Centred text sits around its centre.
   const CoverageMask c = BitmapFont::CenteredTextMask("0", {32, 32}, cell, 64, 64);

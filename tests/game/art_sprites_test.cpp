@@ -86,7 +86,8 @@ TEST_F(GameArtTest, EverySpriteIsNamedNonEmptyAndShaped) {
   }
   // Every vehicle, stage, coin, icon and the fixed pieces.
   const GameContent& content = Content();
-  EXPECT_GE(all.size(), content.vehicles.size() * 3 + content.stages.size() * 5 + kCoinValues.size() + kUiIconCount + 20);
+  EXPECT_GE(all.size(),
+            content.vehicles.size() * 3 + content.stages.size() * 5 + kCoinValues.size() + kUiIconCount + 20);
 }
 
 TEST_F(GameArtTest, TheSameRequestsPaintTheSameBytes) {
@@ -130,6 +131,8 @@ TEST_F(GameArtTest, VehicleBodiesMatchTheirGeometryAndPivotOnTheBodyOrigin) {
     EXPECT_EQ(AlphaAtLocal(*body, {bedX, shapes.chassisMax.y + v.bedWall + 0.1f}), 0);
     EXPECT_EQ(AlphaAtLocal(*body, {0, shapes.chassisMin.y - 0.2f}), 0);
     EXPECT_EQ(AlphaAtLocal(*body, {shapes.chassisMax.x + 0.22f, shapes.cabinMax.y}), 0);
+    // The nose's bevel is cut away like the collider's.
+    EXPECT_EQ(AlphaAtLocal(*body, {shapes.chassisMax.x - 0.03f, shapes.chassisMin.y + 0.03f}), 0);
     EXPECT_TRUE(looks.insert(Fingerprint(*body)).second);
 
     const auto wheel = WheelSprite(v);
@@ -165,6 +168,9 @@ TEST(BodyShapes, CabinAtTheFrontTailgateAtTheBackBothOnTheChassis) {
   EXPECT_FLOAT_EQ(s.tailgateMin.x, -2);
   EXPECT_FLOAT_EQ(s.tailgateMax.x, -2 + kTailgateThickness);
   EXPECT_FLOAT_EQ(s.tailgateMax.y, 0.65f);
+  EXPECT_FLOAT_EQ(s.noseBevel, kChassisNoseBevel);
+  v.chassisHeight = 0.2f;  // a thin slab keeps half its height
+  EXPECT_FLOAT_EQ(BodyShapesOf(v).noseBevel, 0.1f);
 }
 
 TEST_F(GameArtTest, BrokenVehicleNumbersStillGiveAPicture) {
