@@ -48,15 +48,15 @@ GameObject* BuildCanvas() {
 engine::ObjectTemplate LoadingOverlayTemplate() {
   return [](engine::Transform* parent) -> GameObject* {
     using namespace ui;
-    auto* cover = Picture("Loading", parent, {}, nullptr, Color::Rgb(18, 24, 38, 245));
+    auto* cover = Picture("Loading", parent, {}, nullptr, Color::Rgb(18, 24, 38));
     cover->rectTransform()->Stretch();  // blocks every press under it
     auto* root = &cover->transform();
     Label("Title", root, {kCenter, {0, 90}, {600, 80}}, "LOADING", 54, Color::White(), engine::TextAnchor::MiddleCenter,
           true);
-    auto* bar = Bar("Bar", root, {kCenter, {0, -20}, {560, 34}}, Color::Rgb(40, 52, 78), Color::Rgb(255, 196, 40),
-                    UiArt::BarBack(), UiArt::BarFill());
+    auto* bar = Bar("Bar", root, {kCenter, {0, -20}, {560, 34}}, Color::White(), Color::White(), UiArt::BarBack(),
+                    UiArt::ProgressFill());
     bar->SetInteractable(false);
-    auto* spinner = Picture("Spinner", root, {kCenter, {0, -120}, {84, 84}}, UiArt::Spinner(), Color::Rgb(255, 196, 40));
+    auto* spinner = Picture("Spinner", root, {kCenter, {0, -120}, {84, 84}}, UiArt::Spinner(), Color::White());
     Label("Hint", root, {kBottom, {0, 60}, {1000, 40}}, "Keep the crates on the bed: every crate counts for the stars.",
           24, Color::Rgb(200, 210, 230));
     auto* loading = cover->gameObject().AddComponent<Loading>();

@@ -25,12 +25,12 @@ constexpr float kStartX = 6;
 constexpr float kCameraAhead = 5;  // the vehicle sits left of centre, the road ahead in view
 constexpr float kCameraSize = 7;
 
-void BuildGround(const Terrain& terrain, const StageTheme& theme) {
+void BuildGround(const Terrain& terrain, const StageDef& stage) {
   auto* ground = GameObject::Create("Ground");
   auto* edge = ground->AddComponent<engine::EdgeCollider2D>();
   edge->SetPoints(terrain.points());
   edge->SetFriction(0.9f);
-  AddTerrainLook(*ground, terrain, theme);
+  AddTerrainLook(*ground, terrain, stage);
 }
 
 void BuildFinish(const LevelDef& def, const Terrain& terrain) {
@@ -74,15 +74,15 @@ void BuildVehicles(const GameContent& content, const Terrain& terrain) {
   }
 }
 
-void BuildCamera(const StageTheme& theme, const Terrain& terrain, float length) {
+void BuildCamera(const StageDef& stage, const Terrain& terrain) {
   auto* cam = GameObject::Create("Main Camera");
   cam->transform().SetPosition({kStartX + kCameraAhead, terrain.HeightAt(kStartX) + 1.3f, -10});
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->SetOrthographicSize(kCameraSize);
-  camera->SetBackgroundColor(theme.skyTop);
+  camera->SetBackgroundColor(stage.theme.skyTop);
   cam->AddComponent<engine::AudioListener>();
   cam->AddComponent<CameraFollow>();
-  AddBackdrop(*cam, theme, length);
+  AddBackdrop(*cam, stage, {kStartX, terrain.HeightAt(kStartX)});
 }
 
 }  // namespace
@@ -90,18 +90,18 @@ void BuildCamera(const StageTheme& theme, const Terrain& terrain, float length) 
 void BuildLevelScene(int level) {
   const GameContent& content = Content();
   const LevelDef def = LoadLevel(level);
-  const StageDef* stage = content.Stage(def.stage);
-  if (!stage) stage = content.StageOfLevel(level);
-  const StageTheme theme = stage ? stage->theme : StageTheme{};
+  const StageDef* found = content.Stage(def.stage);
+  if (!found) found = content.StageOfLevel(level);
+  const StageDef stage = found ? *found : StageDef{};
   const Terrain terrain(def);
 
   BuildAudioManager();
-  BuildCamera(theme, terrain, def.finishX);
-  BuildGround(terrain, theme);
+  BuildCamera(stage, terrain);
+  BuildGround(terrain, stage);
   BuildFinish(def, terrain);
   BuildPickups(def, terrain);
   BuildVehicles(content, terrain);
   BuildLevelInterface();
-  BuildMusic(stage ? stage->index : 1);
+  BuildMusic(stage.index);
   if (Autopilot::enabled) GameObject::Create("Autopilot")->AddComponent<Autopilot>();
 }

@@ -35,38 +35,39 @@ TopBar BuildTopBar(engine::Transform* canvas) {
   TopBar bar;
   auto* wallet = Picture("Wallet", canvas, {kTopLeft, {16, -14}, {420, 66}, {0, 1}}, UiArt::Panel(), menu::kPanel);
   auto* score = wallet->gameObject().AddComponent<ScoreMenu>();
-  Picture("Coin Icon", &wallet->transform(), {kLeft, {36, 0}, {44, 44}}, UiArt::Coin(), menu::kGold);
+  Picture("Coin Icon", &wallet->transform(), {kLeft, {36, 0}, {44, 44}}, UiArt::Coin(), menu::kInk);
   score->coinText = Label("Coins", &wallet->transform(), {kLeft, {66, 0}, {170, 50}, {0, 0.5f}}, "0", 32, menu::kInk,
                           TextAnchor::MiddleLeft, true);
-  Picture("Gem Icon", &wallet->transform(), {kLeft, {262, 0}, {40, 40}}, UiArt::Gem(), menu::kGem);
+  Picture("Gem Icon", &wallet->transform(), {kLeft, {262, 0}, {40, 40}}, UiArt::Gem(), menu::kInk);
   score->berlianText = Label("Gems", &wallet->transform(), {kLeft, {290, 0}, {120, 50}, {0, 0.5f}}, "0", 32, menu::kInk,
                              TextAnchor::MiddleLeft, true);
 
   Label("Title", canvas, {kTop, {0, -46}, {420, 70}}, "CRATE HAULER", 46, menu::kInk, TextAnchor::MiddleCenter, true);
 
   auto* stars = Picture("Stars", canvas, {kTopRight, {-104, -14}, {220, 66}, {1, 1}}, UiArt::Panel(), menu::kPanel);
-  Picture("Star Icon", &stars->transform(), {kLeft, {38, 0}, {46, 46}}, UiArt::StarFull(), menu::kGold);
+  Picture("Star Icon", &stars->transform(), {kLeft, {38, 0}, {46, 46}}, UiArt::StarFull(), menu::kInk);
   bar.starText = Label("Star Text", &stars->transform(), {kLeft, {70, 0}, {140, 50}, {0, 0.5f}}, "0/0", 30, menu::kInk,
                        TextAnchor::MiddleLeft, true);
   bar.settings = PushButton("Settings Button", canvas, {kTopRight, {-16, -14}, {76, 66}, {1, 1}}, UiArt::Button(),
-                            menu::kButton, "SET", 22);
+                            menu::kInk);
+  Picture("Icon", &bar.settings->transform(), {kCenter, {}, {46, 46}}, UiArt::Settings(), menu::kInk)->SetRaycastTarget(false);
   return bar;
 }
 
 void BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
   auto* cover = Picture("Settings Panel", canvas, {}, nullptr, Color::Rgb(10, 14, 24, 200));
   cover->rectTransform()->Stretch();
-  auto* window = Picture("Window", &cover->transform(), {kCenter, {}, {620, 440}}, UiArt::Panel(), menu::kPanel);
+  auto* window = Picture("Window", &cover->transform(), {kCenter, {}, {620, 440}}, UiArt::Panel(), menu::kWindow);
   auto* w = &window->transform();
   Label("Title", w, {kTop, {0, -50}, {500, 60}}, "SOUND", 44, menu::kInk, TextAnchor::MiddleCenter, true);
   auto* settings = cover->gameObject().AddComponent<Settings>();
   Label("Music Label", w, {kCenter, {-170, 60}, {200, 50}}, "MUSIC", 30, menu::kInk, TextAnchor::MiddleLeft, true);
-  auto* music = Switch("Music Toggle", w, {kCenter, {-10, 60}, {56, 56}}, menu::kButton, menu::kGold);
-  auto* musicVolume = Bar("Music Volume", w, {kCenter, {160, 60}, {220, 24}}, Color::Rgb(20, 26, 40), menu::kGold,
+  auto* music = Switch("Music Toggle", w, {kCenter, {-10, 60}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(), UiArt::MusicOn());
+  auto* musicVolume = Bar("Music Volume", w, {kCenter, {160, 60}, {220, 24}}, menu::kInk, menu::kGold,
                           UiArt::BarBack(), UiArt::BarFill(), true);
   Label("Sound Label", w, {kCenter, {-170, -40}, {200, 50}}, "SOUNDS", 30, menu::kInk, TextAnchor::MiddleLeft, true);
-  auto* sfx = Switch("Sound Toggle", w, {kCenter, {-10, -40}, {56, 56}}, menu::kButton, menu::kGold);
-  auto* sfxVolume = Bar("Sound Volume", w, {kCenter, {160, -40}, {220, 24}}, Color::Rgb(20, 26, 40), menu::kGold,
+  auto* sfx = Switch("Sound Toggle", w, {kCenter, {-10, -40}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(), UiArt::SoundOn());
+  auto* sfxVolume = Bar("Sound Volume", w, {kCenter, {160, -40}, {220, 24}}, menu::kInk, menu::kGold,
                         UiArt::BarBack(), UiArt::BarFill(), true);
   musicVolume->SetMinValue(0);
   musicVolume->SetMaxValue(1);
@@ -81,7 +82,7 @@ void BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
   sfx->onValueChanged.AddFor(settings, [settings](bool) { settings->Sfx(); });
   sfxVolume->onValueChanged.AddFor(settings, [settings](float) { settings->VolumeSfx(); });
 
-  auto* close = PushButton("Close Settings", w, {kBottom, {0, 54}, {240, 70}}, UiArt::Button(), menu::kGo, "DONE", 30);
+  auto* close = PushButton("Close Settings", w, {kBottom, {0, 54}, {240, 70}}, UiArt::ButtonGo(), menu::kInk, "DONE", 30);
   GameObject* panel = &cover->gameObject();
   close->onClick.AddFor(close, [panel] { panel->SetActive(false); });
   opener->onClick.AddFor(opener, [panel] { panel->SetActive(true); });
@@ -107,8 +108,8 @@ void BuildTabBar(engine::Transform* canvas, const MenuTabs& tabs) {
     const float x = -512.0f + 256.0f * static_cast<float>(i);
     auto* button = PushButton(std::string("Tab ") + all[i].caption, &bar->transform(), {kCenter, {x, 0}, {240, 76}},
                               UiArt::Button(), Color::Rgb(0, 0, 0, 0));
-    auto* normal = Picture("Background", &button->transform(), {kCenter, {}, {240, 76}}, UiArt::Button(), menu::kButton);
-    auto* chosen = Picture("Selected", &button->transform(), {kCenter, {}, {240, 76}}, UiArt::Button(), menu::kGold);
+    auto* normal = Picture("Background", &button->transform(), {kCenter, {}, {240, 76}}, UiArt::Button(), menu::kInk);
+    auto* chosen = Picture("Selected", &button->transform(), {kCenter, {}, {240, 76}}, UiArt::ButtonWarn(), menu::kInk);
     normal->SetRaycastTarget(false);
     chosen->SetRaycastTarget(false);
     Label("Caption", &button->transform(), {kCenter, {}, {240, 76}}, all[i].caption, 28, menu::kInk,
@@ -134,9 +135,9 @@ void BuildMenuScene() {
   cam->transform().SetPosition({0, 2, -10});
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->SetOrthographicSize(7);
-  const StageTheme theme = content.stages.empty() ? StageTheme{} : content.stages.front().theme;
-  camera->SetBackgroundColor(theme.skyTop);
-  AddBackdrop(*cam, theme, 0);
+  const StageDef stage = content.stages.empty() ? StageDef{} : content.stages.front();
+  camera->SetBackgroundColor(stage.theme.skyTop);
+  AddBackdrop(*cam, stage, {0, -4});
 
   // The rewarded-ad offer registers itself at creation, before the wallet starts.
   GameObject::Create("Reward Panel")->AddComponent<RewardPanel>();

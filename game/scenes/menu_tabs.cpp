@@ -50,10 +50,10 @@ engine::Image* Frame(const char* name, engine::Transform* parent, Vector2 size, 
 
 // A price with its currency's icon.
 engine::Text* PriceTag(engine::Transform* parent, Vector2 at, bool gems) {
-  Picture("Currency", parent, {kCenter, {at.x - 60, at.y}, {34, 34}}, gems ? UiArt::Gem() : UiArt::Coin(),
-          gems ? menu::kGem : menu::kGold)
+  Picture("Currency", parent, {kCenter, {at.x - 40, at.y}, {38, 38}}, gems ? UiArt::Gem() : UiArt::Coin(), menu::kInk)
       ->SetRaycastTarget(false);
-  return Label("Price", parent, {kCenter, {at.x + 20, at.y}, {150, 40}}, "0", 30, menu::kInk, TextAnchor::MiddleLeft, true);
+  return Label("Price", parent, {kCenter, {at.x - 14, at.y}, {150, 40}, {0, 0.5f}}, "0", 30, menu::kInk,
+               TextAnchor::MiddleLeft, true);
 }
 
 // ------------------------------------------------------------------ levels
@@ -73,7 +73,7 @@ void BuildLevelsTab(GameObject* tab, const GameContent& content, StarMenu& starM
     stageIcon->Stage[static_cast<size_t>(stage.index)] = &icon->gameObject();
   }
   const bool fresh = engine::Prefs::GetInt(GameKeys::kStarGame, 0) == 0;
-  auto* play = PushButton("Play", &side->transform(), {kBottom, {0, 80}, {260, 100}}, UiArt::Button(), menu::kGo,
+  auto* play = PushButton("Play", &side->transform(), {kBottom, {0, 80}, {260, 100}}, UiArt::ButtonGo(), menu::kInk,
                           fresh ? "PLAY" : "CONTINUE", 38);
   auto* start = play->gameObject().AddComponent<StartGames>();
   start->loadingTemplate = LoadingOverlayTemplate();
@@ -93,7 +93,7 @@ void BuildLevelsTab(GameObject* tab, const GameContent& content, StarMenu& starM
       const float x = -280.0f + 280.0f * static_cast<float>(i % 3);
       const float y = 105.0f - 210.0f * static_cast<float>(i / 3);
       auto* button = PushButton(std::to_string(number), &page->transform(), {kCenter, {x, y}, {240, 180}}, UiArt::Button(),
-                                menu::kCard);
+                                menu::kInk);
       auto* levels = button->gameObject().AddComponent<Levels>();
       levels->starui = &starMenu;
       levels->StarObject = UiArt::StarFull();
@@ -107,8 +107,8 @@ void BuildLevelsTab(GameObject* tab, const GameContent& content, StarMenu& starM
         levels->Star.push_back(slot);
       }
       auto* locked = Node("Lock", &button->transform(), {kCenter, {}, {240, 180}});
-      Picture("Padlock", &locked->transform(), {kCenter, {0, 22}, {70, 80}}, UiArt::Lock(), menu::kDim)->SetRaycastTarget(false);
-      Picture("Need Star", &locked->transform(), {kCenter, {-24, -54}, {36, 36}}, UiArt::StarFull(), menu::kGold)
+      Picture("Padlock", &locked->transform(), {kCenter, {0, 22}, {70, 80}}, UiArt::Lock(), menu::kInk)->SetRaycastTarget(false);
+      Picture("Need Star", &locked->transform(), {kCenter, {-24, -54}, {36, 36}}, UiArt::StarFull(), menu::kInk)
           ->SetRaycastTarget(false);
       levels->NumberValue = Label("Threshold", &locked->transform(), {kCenter, {24, -54}, {80, 40}}, "0", 30, menu::kInk,
                                   TextAnchor::MiddleLeft, true);
@@ -144,20 +144,20 @@ CardViews BuildCard(engine::Transform* parent, int number, Vector2 at, Vector2 s
   v.name = Label("Name", card, {kTop, {0, -185}, {size.x - 20, 44}}, engine::ToUpper(name), 30, menu::kInk,
                  TextAnchor::MiddleCenter, true);
   auto* locked = Node("Lock", card, {kBottom, {0, 50}, {size.x - 20, 70}});
-  Picture("Padlock", &locked->transform(), {kLeft, {30, 0}, {40, 46}}, UiArt::Lock(), menu::kDim)->SetRaycastTarget(false);
+  Picture("Padlock", &locked->transform(), {kLeft, {30, 0}, {44, 48}}, UiArt::Lock(), menu::kInk)->SetRaycastTarget(false);
   v.price = PriceTag(&locked->transform(), {30, 0}, gems);
   auto* unlocked = Node("Unlock", card, {kBottom, {0, 50}, {size.x - 20, 70}});
   Label("Owned", &unlocked->transform(), {kCenter, {}, {size.x - 20, 60}}, "OWNED", 28, menu::kGo, TextAnchor::MiddleCenter, true);
   v.lock = &locked->gameObject();
   v.unlock = &unlocked->gameObject();
-  Label("Selected", &v.select->transform(), {kTop, {0, -12}, {200, 30}}, "SELECTED", 20,
-        Color::Rgb(40, 30, 0), TextAnchor::MiddleCenter, true);
+  Label("Selected", &v.select->transform(), {kBottom, {0, 100}, {200, 30}}, "SELECTED", 22, menu::kGold,
+        TextAnchor::MiddleCenter, true);
   Pressable(v.button);
   return v;
 }
 
 engine::Text* Stat(engine::Transform* card, const char* caption, Vector2 at) {
-  Label(std::string(caption) + " Caption", card, {kCenter, {at.x, at.y + 16}, {110, 26}}, caption, 18, menu::kDim);
+  Label(std::string(caption) + " Caption", card, {kCenter, {at.x, at.y + 16}, {68, 26}}, caption, 14, menu::kDim);
   return Label(std::string(caption) + " Value", card, {kCenter, {at.x, at.y - 10}, {110, 32}}, "0", 26, menu::kInk,
                TextAnchor::MiddleCenter, true);
 }
@@ -232,7 +232,7 @@ void BuildStagesTab(GameObject* tab, const GameContent& content, LevelChoose* ch
 
 CarsSelectIcon* BuildGarageTab(GameObject* tab, const GameContent& content) {
   auto* root = &tab->transform();
-  auto* show = Picture("Showroom", root, {kLeft, {250, 0}, {480, 480}}, UiArt::Panel(), menu::kPanel);
+  auto* show = Picture("Showroom", root, {kLeft, {240, 0}, {460, 480}}, UiArt::Panel(), menu::kPanel);
   auto* icon = Node("Vehicle Icon", &show->transform(), {kCenter, {0, 20}, {420, 300}})->gameObject().AddComponent<CarsSelectIcon>();
   int highest = 0;
   for (const auto& v : content.vehicles) highest = std::max(highest, v.index);
@@ -248,9 +248,9 @@ CarsSelectIcon* BuildGarageTab(GameObject* tab, const GameContent& content) {
   }
   for (size_t i = 0; i < content.garage.size() && i < 4; ++i) {
     const GarageDef& g = content.garage[i];
-    const float x = 190.0f + 360.0f * static_cast<float>(i % 2);
+    const float x = 140.0f + 330.0f * static_cast<float>(i % 2);
     const float y = 120.0f - 240.0f * static_cast<float>(i / 2);
-    auto* button = PushButton(g.garageName, root, {kCenter, {x, y}, {340, 220}}, UiArt::Panel(), menu::kCard);
+    auto* button = PushButton(g.garageName, root, {kCenter, {x, y}, {310, 220}}, UiArt::Panel(), menu::kCard);
     auto* b = &button->transform();
     auto* garage = button->gameObject().AddComponent<Garage>();
     garage->garageName = g.garageName;
@@ -259,7 +259,7 @@ CarsSelectIcon* BuildGarageTab(GameObject* tab, const GameContent& content) {
     garage->priceBerlian = g.priceBerlian;
     garage->priceCoins = g.priceCoins;
     Picture("Icon", b, {kTopLeft, {60, -60}, {80, 80}}, MenuArt::UpgradeIcon(g.kind), Color::White())->SetRaycastTarget(false);
-    garage->textName = Label("Name", b, {kTopLeft, {110, -45}, {220, 40}, {0, 0.5f}}, engine::ToUpper(g.garageName), 28, menu::kInk,
+    garage->textName = Label("Name", b, {kTopLeft, {110, -45}, {190, 40}, {0, 0.5f}}, engine::ToUpper(g.garageName), 26, menu::kInk,
                              TextAnchor::MiddleLeft, true);
     garage->textUpdate = Label("Level", b, {kTopLeft, {110, -85}, {220, 40}, {0, 0.5f}}, "0/0", 26, menu::kDim, TextAnchor::MiddleLeft);
     garage->priceText = PriceTag(b, {0, -60}, g.useBerlian);
@@ -290,7 +290,7 @@ void BuildShopTab(GameObject* tab, const GameContent& content) {
     shop->valueCoins = o.valueCoins;
     auto* b = &button->transform();
     const bool getsCoins = o.useBerlian;
-    Picture("Gets", b, {kCenter, {0, 80}, {110, 110}}, getsCoins ? UiArt::Coin() : UiArt::Gem(), getsCoins ? menu::kGold : menu::kGem)
+    Picture("Gets", b, {kCenter, {0, 80}, {110, 110}}, getsCoins ? UiArt::Coin() : UiArt::Gem(), menu::kInk)
         ->SetRaycastTarget(false);
     const std::string amount = getsCoins ? FormatMoney(o.valueCoins, MoneyFormat()) : std::to_string(o.valueBerlian);
     Label("Amount", b, {kCenter, {0, -10}, {width - 20, 50}}, "+" + amount, 40, menu::kInk, TextAnchor::MiddleCenter, true);

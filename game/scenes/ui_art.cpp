@@ -1,37 +1,38 @@
 #include "game/scenes/ui_art.h"
 
-#include "platform/render/texture2d.h"
+#include "game/art/game_art.h"
 
 namespace UiArt {
-namespace {
-// A plain white square, one per role, until the role has a picture of its own.
-SpritePtr Plain() {
-  auto texture = engine::Texture2D::Create(4, 4, engine::Color32{255, 255, 255, 255});
-  return engine::Sprite::Create(texture, {0, 0, 4, 4}, {0.5f, 0.5f}, 100);
-}
-}  // namespace
-#define UI_ART_PLAIN(name) \
-  SpritePtr name() {       \
-    static SpritePtr s = Plain(); \
-    return s;              \
-  }
-UI_ART_PLAIN(Panel)
-UI_ART_PLAIN(Button)
-UI_ART_PLAIN(BarBack)
-UI_ART_PLAIN(BarFill)
-UI_ART_PLAIN(Spinner)
-UI_ART_PLAIN(StarFull)
-UI_ART_PLAIN(StarEmpty)
-UI_ART_PLAIN(Lock)
-UI_ART_PLAIN(Coin)
-UI_ART_PLAIN(Gem)
-UI_ART_PLAIN(Crate)
-UI_ART_PLAIN(FuelPump)
-UI_ART_PLAIN(GasPedal)
-UI_ART_PLAIN(BrakePedal)
-UI_ART_PLAIN(GaugeFace)
-UI_ART_PLAIN(Needle)
-UI_ART_PLAIN(Pause)
-UI_ART_PLAIN(Round)
-#undef UI_ART_PLAIN
+SpritePtr Panel() { return PanelSprite(); }
+SpritePtr Button() { return ButtonSprite(ButtonLook::Blue); }
+SpritePtr ButtonGo() { return ButtonSprite(ButtonLook::Green); }
+SpritePtr ButtonWarn() { return ButtonSprite(ButtonLook::Orange); }
+SpritePtr ButtonStop() { return ButtonSprite(ButtonLook::Red); }
+SpritePtr ButtonDim() { return ButtonSprite(ButtonLook::Grey); }
+SpritePtr BarBack() { return BarTrackSprite(); }
+SpritePtr BarFill() { return BarFillSprite(); }
+SpritePtr ProgressFill() { return ProgressFillSprite(); }
+SpritePtr FuelFrame() { return FuelGaugeFrameSprite(); }
+SpritePtr Spinner() { return SpinnerSprite(); }
+SpritePtr StarFull() { return IconSprite(UiIcon::StarFilled); }
+SpritePtr StarEmpty() { return IconSprite(UiIcon::StarEmpty); }
+SpritePtr Lock() { return IconSprite(UiIcon::Padlock); }
+SpritePtr Coin() { return IconSprite(UiIcon::Coin); }
+SpritePtr Gem() { return IconSprite(UiIcon::Gem); }
+SpritePtr Crate() { return CrateSprite(0.5f); }
+SpritePtr FuelPump() { return IconSprite(UiIcon::FuelPump); }
+SpritePtr GasPedal() { return GasPedalSprite(); }
+SpritePtr BrakePedal() { return BrakePedalSprite(); }
+SpritePtr GaugeFace() { return GaugeFaceSprite(GaugeKind::Speed); }
+SpritePtr GaugeFaceRpm() { return GaugeFaceSprite(GaugeKind::Rpm); }
+SpritePtr Needle() { return GaugeNeedleSprite(); }
+SpritePtr Pause() { return IconSprite(UiIcon::Pause); }
+SpritePtr Play() { return IconSprite(UiIcon::Play); }
+SpritePtr Next() { return IconSprite(UiIcon::Next); }
+SpritePtr Restart() { return IconSprite(UiIcon::Restart); }
+SpritePtr Home() { return IconSprite(UiIcon::Home); }
+SpritePtr Settings() { return IconSprite(UiIcon::Settings); }
+SpritePtr MusicOn() { return IconSprite(UiIcon::MusicOn); }
+SpritePtr SoundOn() { return IconSprite(UiIcon::SoundOn); }
+SpritePtr Shop() { return IconSprite(UiIcon::Shop); }
 }  // namespace UiArt

@@ -1,6 +1,5 @@
 #pragma once
-// The interface's pictures, by role. Until a picture exists its widget is a
-// plain coloured shape.
+// The interface's pictures, by role.
 #include <memory>
 
 #include "platform/render/sprite.h"
@@ -8,9 +7,15 @@
 namespace UiArt {
 using SpritePtr = std::shared_ptr<engine::Sprite>;
 SpritePtr Panel();
-SpritePtr Button();
+SpritePtr Button();      // blue
+SpritePtr ButtonGo();    // green
+SpritePtr ButtonWarn();  // orange
+SpritePtr ButtonStop();  // red
+SpritePtr ButtonDim();   // grey
 SpritePtr BarBack();
 SpritePtr BarFill();
+SpritePtr ProgressFill();
+SpritePtr FuelFrame();
 SpritePtr Spinner();
 SpritePtr StarFull();
 SpritePtr StarEmpty();
@@ -22,7 +27,15 @@ SpritePtr FuelPump();
 SpritePtr GasPedal();
 SpritePtr BrakePedal();
 SpritePtr GaugeFace();
+SpritePtr GaugeFaceRpm();
 SpritePtr Needle();
 SpritePtr Pause();
-SpritePtr Round();
+SpritePtr Play();
+SpritePtr Next();
+SpritePtr Restart();
+SpritePtr Home();
+SpritePtr Settings();
+SpritePtr MusicOn();
+SpritePtr SoundOn();
+SpritePtr Shop();
 }  // namespace UiArt

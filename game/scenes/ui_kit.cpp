@@ -1,5 +1,7 @@
 #include "game/scenes/ui_kit.h"
 
+#include "game/scenes/ui_art.h"
+
 namespace ui {
 
 engine::RectTransform* Node(std::string name, engine::Transform* parent, const Place& place) {
@@ -63,8 +65,8 @@ engine::Slider* Bar(std::string name, engine::Transform* parent, const Place& pl
   slider->fillRect = fillImage->rectTransform();
   if (handle) {
     auto* handleArea = Fill("Handle Area", &bg->transform());
-    auto* knob = Picture("Handle", &handleArea->transform(), {kCenter, {}, {place.size.y * 1.4f, place.size.y * 1.4f}},
-                         nullptr, Color::White());
+    auto* knob = Picture("Handle", &handleArea->transform(), {kCenter, {}, {place.size.y * 1.6f, place.size.y * 1.6f}},
+                         UiArt::ButtonDim(), Color::White());
     slider->handleRect = knob->rectTransform();
   }
   slider->targetGraphic = bg;

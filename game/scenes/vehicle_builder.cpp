@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/art/game_art.h"
 #include "game/art/game_sounds.h"
 #include "game/driving/box_value.h"
 #include "game/driving/cars.h"
@@ -18,7 +19,6 @@ using engine::Vector2;
 
 namespace {
 
-constexpr float kTailgate = 0.12f;  // thickness of the back wall of the bed
 constexpr float kBoxGap = 0.06f;
 
 engine::BoxCollider2D* AddBox(GameObject* go, Vector2 size, Vector2 offset, float density, float friction) {
@@ -78,9 +78,7 @@ float RideHeight(const VehicleDef& def) {
 }
 
 GameObject* BuildVehicle(const VehicleDef& def, const VehicleTuning& tuning, Vector2 at, engine::Transform* parent) {
-  const float L = def.chassisLength;
-  const float H = def.chassisHeight;
-  const float top = H / 2;
+  const float top = def.chassisHeight / 2;
 
   auto* body = GameObject::Create("Car " + std::to_string(def.index), parent);
   body->SetTag("Car");
@@ -88,15 +86,20 @@ GameObject* BuildVehicle(const VehicleDef& def, const VehicleTuning& tuning, Vec
   auto* rb = body->AddComponent<engine::Rigidbody2D>();
   rb->SetAngularDamping(0.1f);
 
-  // Chassis slab, cabin at the front, tailgate at the back: the bed lies between.
+  // Chassis slab, cabin at the front, tailgate at the back: the bed lies
+  // between. The picture is drawn from the same shapes.
+  const VehicleBodyShapes shapes = BodyShapesOf(def);
   auto* chassis = body->AddComponent<engine::PolygonCollider2D>();
-  const float nose = 0.18f;  // the front end is bevelled so it slides up a steep rise
-  chassis->SetPoints({{-L / 2, -H / 2}, {L / 2 - nose, -H / 2}, {L / 2, -H / 2 + nose}, {L / 2, H / 2}, {-L / 2, H / 2}});
+  const Vector2 lo = shapes.chassisMin, hi = shapes.chassisMax;
+  const float nose = shapes.noseBevel;  // the front end is bevelled so it slides up a steep rise
+  chassis->SetPoints({{lo.x, lo.y}, {hi.x - nose, lo.y}, {hi.x, lo.y + nose}, {hi.x, hi.y}, {lo.x, hi.y}});
   chassis->SetDensity(def.bodyDensity);
   chassis->SetFriction(0.6f);
-  AddBox(body, {def.cabinLength, def.cabinHeight}, {L / 2 - def.cabinLength / 2, top + def.cabinHeight / 2},
-         def.bodyDensity * 0.5f, 0.6f);
-  AddBox(body, {kTailgate, def.bedWall}, {-L / 2 + kTailgate / 2, top + def.bedWall / 2}, def.bodyDensity, 0.6f);
+  auto boxOf = [](Vector2 a, Vector2 b) { return std::pair<Vector2, Vector2>{b - a, (a + b) * 0.5f}; };
+  const auto [cabinSize, cabinAt] = boxOf(shapes.cabinMin, shapes.cabinMax);
+  AddBox(body, cabinSize, cabinAt, def.bodyDensity * 0.5f, 0.6f);
+  const auto [tailSize, tailAt] = boxOf(shapes.tailgateMin, shapes.tailgateMax);
+  AddBox(body, tailSize, tailAt, def.bodyDensity, 0.6f);
   AddBodyLook(*body, def);
 
   // Wheels and their joints.
@@ -123,8 +126,8 @@ GameObject* BuildVehicle(const VehicleDef& def, const VehicleTuning& tuning, Vec
   cars->ownIndex = def.index;
 
   // The cargo: boxes in a row on the bed (a second layer when the row is full).
-  const float bedStart = -L / 2 + kTailgate;
-  const float bedEnd = L / 2 - def.cabinLength;
+  const float bedStart = shapes.tailgateMax.x;
+  const float bedEnd = shapes.cabinMin.x;
   const float s = def.boxSize;
   const int perRow = std::max(1, static_cast<int>((bedEnd - bedStart + kBoxGap) / (s + kBoxGap)));
   auto* holder = GameObject::Create("Box Value", &body->transform());

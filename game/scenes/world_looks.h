@@ -13,6 +13,7 @@ void AddCrateLook(engine::GameObject& box, float size);
 float AddPickupLook(engine::GameObject& pickup, std::string_view tag);
 void AddFinishLook(engine::GameObject& finish, float groundY);
 // Ground fill and surface strip along the terrain.
-void AddTerrainLook(engine::GameObject& ground, const Terrain& terrain, const StageTheme& theme);
-// Sky, far hills and clouds behind the level; children of the camera or of the scene.
-void AddBackdrop(engine::GameObject& camera, const StageTheme& theme, float levelLength);
+void AddTerrainLook(engine::GameObject& ground, const Terrain& terrain, const StageDef& stage);
+// The sky (on the camera), far and near hills and clouds behind the level, in
+// parallax with the camera; `groundStart` is the road's start.
+void AddBackdrop(engine::GameObject& camera, const StageDef& stage, engine::Vector2 groundStart);
