@@ -86,11 +86,11 @@ void BuildGauges(engine::Transform* canvas) {
   auto* rpmFace = Picture("Rpm Face", &holder->transform(), {kRight, {-95, 0}, {150, 150}}, UiArt::GaugeFaceRpm(), kInk);
   speedo->arrowrpm = Picture("Rpm Needle", &rpmFace->transform(), {kCenter, {}, {13, 70}, NeedlePivot()}, UiArt::Needle(),
                              kInk)->rectTransform();
-  speedo->maxSpeed = 60;
+  speedo->maxSpeed = 120;  // the face reads 0 to 120 km/h over its sweep
   speedo->minSpeedArrowAngle = 120;
   speedo->maxSpeedArrowAngle = -120;
-  speedo->MinSpeedRpm = 110;
-  speedo->MaxSpeedRpm = -110;
+  speedo->MinSpeedRpm = 120;
+  speedo->MaxSpeedRpm = -120;
 }
 
 void BuildPedals(engine::Transform* canvas) {
