@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace e2e {
 
 struct Result {
@@ -22,16 +24,7 @@ std::filesystem::path GameBinary();
 Result Run(const std::filesystem::path& program, const std::vector<std::string>& args,
            const std::map<std::string, std::string>& env = {}, double timeoutSeconds = 120);
 
-// A fresh temporary directory, removed by the destructor.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = test::TempDir;
 
 std::optional<std::string> Which(const std::string& program);
 

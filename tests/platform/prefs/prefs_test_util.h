@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the preference store tests: a temp dir that cleans up after
 // itself, and direct SQLite access to look at what the store wrote.
+#include "tests/support/temp_dir.h"
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -14,23 +15,7 @@
 
 namespace prefs_test {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "prefs-test-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = test::TempDir;
 
 inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;

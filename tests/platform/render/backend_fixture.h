@@ -1,6 +1,7 @@
 #pragma once
 // A headless host (offscreen window, software renderer) over a fresh run, and
 // helpers that build a small scene and read back what was really drawn.
+#include "tests/support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,24 +30,7 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
   return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
 }
 
-// A folder of its own per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "render-backend-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = test::TempDir;
 
 inline std::vector<uint8_t> ReadFile(const std::filesystem::path& p) {
   std::vector<uint8_t> out;
