@@ -264,3 +264,37 @@ TEST_F(Level, TheCameraFollowsTheVehicleAtItsStartingOffset) {
 }
 
 }  // namespace
+
+namespace {
+
+class Upgrades : public test::GameRun {};
+
+TEST_F(Upgrades, BoughtSuspensionAndTireStepsChangeTheDriveOfThatVehicleOnly) {
+  const GarageDef& suspension = *Content().Garage(UpgradeKind::Suspension);
+  const GarageDef& tire = *Content().Garage(UpgradeKind::Tire);
+  const VehicleDef& pickup = *Content().Vehicle(1);
+  Prefs::SetInt(suspension.garageName + "1", 3);
+  Prefs::SetInt(tire.garageName + "1", 2);
+  Prefs::SetInt(suspension.garageName + "2", 5);  // another vehicle's: no effect on vehicle 1
+  StartGame(1);
+  Frames(1);
+  GameObject* body = GameObject::FindWithTag("Car");
+  ASSERT_NE(body, nullptr);
+  auto* cars = body->GetComponent<Cars>();
+  EXPECT_NEAR(cars->Wheels->suspensionFrequency(), pickup.suspension.frequency + 3 * suspension.perLevel, 1e-4);
+  auto* wheel = cars->Wheels->connectedBody()->gameObject().GetComponent<engine::CircleCollider2D>();
+  EXPECT_NEAR(wheel->friction(), pickup.front.friction + 2 * tire.perLevel, 1e-4);
+}
+
+TEST_F(Upgrades, EngineAndFuelBonusesReachTheVehicle) {
+  Prefs::SetInt("Engine Cars1", 30);
+  Prefs::SetInt("Fuel Cars1", 20);
+  StartGame(1);
+  Frames(1);
+  auto* cars = GameObject::FindWithTag("Car")->GetComponent<Cars>();
+  EXPECT_FLOAT_EQ(cars->speedCar, Content().Vehicle(1)->speedCar + 30);
+  EXPECT_FLOAT_EQ(Cars::FuelEngine, Content().Vehicle(1)->fuel + 20);
+  EXPECT_FLOAT_EQ(HealthBar::instance->health->maxValue(), Cars::FuelEngine);
+}
+
+}  // namespace
