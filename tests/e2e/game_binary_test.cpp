@@ -191,7 +191,10 @@ TEST_F(GameBinary, ItRunsInARealWindowUnderXvfb) {
   const Result r = e2e::Run(*xvfb,
                        {"-a", "-s", "-screen 0 1280x720x24", binary.string(), "--data-dir", dir.path().string(), "--seconds",
                         "3", "--screenshot", shot.string()},
-                       {{"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, 120);
+                       // The X server's GL and D-Bus client libraries keep allocations to
+                       // process exit, which the sanitizer build's leak check would count;
+                       // the game's own memory is checked by every other test.
+                       {{"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, 120);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err.find("no display"), std::string::npos) << "it opened a window, not the headless fallback";
   const auto img = Picture(shot);
