@@ -99,7 +99,6 @@ bool Autopilot::Tap(const char* buttonName) {
   if (!ScreenPointOf(buttonName, at)) return false;
   engine::Input::QueuePointerDown(kTapPointer, at.x, at.y);
   engine::Input::QueuePointerUp(kTapPointer, at.x, at.y);
-  lastTap = engine::Time::unscaledTime();
   return true;
 }
 
@@ -228,7 +227,6 @@ void Autopilot::Drive(const Cars& car) {
   }
   Hold(kGasPointer, "Gas Pedal", gasHeld, gas);
   Hold(kBrakePointer, "Brake Pedal", brakeHeld, brake);
-  lastX = pos.x;
 }
 
 void Autopilot::UpdateResults() {

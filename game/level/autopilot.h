@@ -50,10 +50,8 @@ class Autopilot : public engine::Component {
   bool ended = false;
   double startTime = 0;
   double endTime = 0;
-  double lastTap = -1;
   double stuckSince = -1;
   double reverseUntil = -1;
-  float lastX = 0;
   struct Road {
     bool seen = false;
     float here = 0, slopeHere = 0, slopeNear = 0, slopeFar = 0;

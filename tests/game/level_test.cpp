@@ -36,8 +36,6 @@ class Level : public test::GameRun {
   float Fuel() { return HealthBar::instance->health->value(); }
   // Puts the vehicle at `x` on the road, at rest.
   void Teleport(float x) {
-    auto* cars = GameObject::Find("Cars");
-    (void)cars;
     const float y = body->transform().position().y;
     Rigid().SetPosition({x, y + 1.0f});
     Rigid().SetVelocity({0, 0});
