@@ -110,9 +110,7 @@ ArtPicture PaintHills(const StageDef& stage, int layer) {
   if (layer == 0) {
     ridge.baseY = H * 0.45f;
     ridge.amplitude = H * 0.22f;
-    ridge.shape = style == SurfaceStyle::Sand   ? Ridge::Shape::Mesa
-                  : style == SurfaceStyle::Snow ? Ridge::Shape::Peaks
-                                                : Ridge::Shape::Rolling;
+    ridge.shape = FarRidgeShape(style);
     const Color far = ArtMix(t.hills, t.skyBottom, 0.45f);
     PaintRidge(r, ridge, H, ArtMix(far, t.skyBottom, 0.2f), far);
     if (style == SurfaceStyle::Snow) {

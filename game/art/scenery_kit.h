@@ -19,6 +19,14 @@ struct Ridge {
   ArtShape Silhouette(float x0, float x1, float bottom) const;
 };
 
+// The far range's outline for a stage's look: mesas in the desert, peaks in
+// the snow, rolling hills elsewhere.
+inline Ridge::Shape FarRidgeShape(SurfaceStyle style) {
+  return style == SurfaceStyle::Sand ? Ridge::Shape::Mesa
+         : style == SurfaceStyle::Snow ? Ridge::Shape::Peaks
+                                       : Ridge::Shape::Rolling;
+}
+
 // The ground colour, lighter at the top, darker below.
 void PaintRidge(Raster& r, const Ridge& ridge, float bottom, engine::Color top, engine::Color base);
 // Something standing at (x, groundY), `size` pixels tall.

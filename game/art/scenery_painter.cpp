@@ -174,9 +174,7 @@ ArtPicture PaintStageIcon(const StageDef& stage) {
   far.seed = 11;
   far.baseY = kH * 0.55f;
   far.amplitude = kH * 0.12f;
-  far.shape = style == SurfaceStyle::Sand   ? Ridge::Shape::Mesa
-              : style == SurfaceStyle::Snow ? Ridge::Shape::Peaks
-                                            : Ridge::Shape::Rolling;
+  far.shape = FarRidgeShape(style);
   const Color farColor = ArtMix(t.hills, t.skyBottom, 0.35f);
   PaintRidge(r, far, kH, ArtMix(farColor, t.skyBottom, 0.2f), farColor);
   if (style == SurfaceStyle::Snow)
