@@ -122,7 +122,8 @@ BareVehicle BuildBare(b2World& world, const LevelDef& def, const VehicleDef& v) 
   bd.angularDamping = 0.1f;
   b2Body* body = world.CreateBody(&bd);
   const float nose = 0.18f;
-  b2Vec2 chassisPts[] = {{-L / 2, -H / 2}, {L / 2 - nose, -H / 2}, {L / 2, -H / 2 + nose}, {L / 2, H / 2}, {-L / 2, H / 2}};
+  b2Vec2 chassisPts[] = {
+      {-L / 2, -H / 2}, {L / 2 - nose, -H / 2}, {L / 2, -H / 2 + nose}, {L / 2, H / 2}, {-L / 2, H / 2}};
   b2PolygonShape chassis;
   chassis.Set(chassisPts, 5);
   b2FixtureDef cd;
@@ -130,7 +131,8 @@ BareVehicle BuildBare(b2World& world, const LevelDef& def, const VehicleDef& v) 
   cd.density = v.bodyDensity;
   cd.friction = 0.6f;
   body->CreateFixture(&cd);
-  Box(body, v.cabinLength / 2, v.cabinHeight / 2, {L / 2 - v.cabinLength / 2, top + v.cabinHeight / 2}, v.bodyDensity * 0.5f, 0.6f);
+  Box(body, v.cabinLength / 2, v.cabinHeight / 2, {L / 2 - v.cabinLength / 2, top + v.cabinHeight / 2},
+      v.bodyDensity * 0.5f, 0.6f);
   Box(body, tail / 2, v.bedWall / 2, {-L / 2 + tail / 2, top + v.bedWall / 2}, v.bodyDensity, 0.6f);
   const float bedStart = -L / 2 + tail, bedEnd = L / 2 - v.cabinLength, s = v.boxSize;
   Box(body, (bedEnd - bedStart) / 2, s * 0.85f, {(bedStart + bedEnd) / 2, top + s * 0.85f}, 0, 0, true);

@@ -125,9 +125,7 @@ Scene& TheScene() {
   return scene;
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-  b->Args({1280, 720})->Args({320, 180})->Unit(benchmark::kMicrosecond);
-}
+void Sizes(benchmark::internal::Benchmark* b) { b->Args({1280, 720})->Args({320, 180})->Unit(benchmark::kMicrosecond); }
 
 void BM_EngineFrame(benchmark::State& state) {
   Scene& s = TheScene();

@@ -148,9 +148,9 @@ Clip Fracture() {
 }
 
 using Maker = Clip (*)();
-constexpr std::pair<std::string_view, Maker> kMakers[] = {
-    {"Klik", Klik}, {"Buy", Buy},         {"Beep", Beep},         {"Star", Star},        {"Coin", Coin},
-    {"Gems", Gems}, {"Fuel", Fuel},       {"Warning", Warning},   {"Fracture", Fracture}};
+constexpr std::pair<std::string_view, Maker> kMakers[] = {{"Klik", Klik}, {"Buy", Buy},         {"Beep", Beep},
+                                                          {"Star", Star}, {"Coin", Coin},       {"Gems", Gems},
+                                                          {"Fuel", Fuel}, {"Warning", Warning}, {"Fracture", Fracture}};
 
 // Chords are semitones from the theme's root, the chord's root first; the
 // arpeggio picks chord tones by index, 3 being the chord's root an octave up.

@@ -11,9 +11,8 @@ namespace engine {
 class AudioClip;
 }
 
-inline constexpr std::array<std::string_view, 9> kGameSoundNames = {"Klik", "Buy",     "Beep",    "Star",
-                                                                    "Coin", "Gems",    "Fuel",    "Warning",
-                                                                    "Fracture"};
+inline constexpr std::array<std::string_view, 9> kGameSoundNames = {"Klik", "Buy",  "Beep",    "Star",    "Coin",
+                                                                    "Gems", "Fuel", "Warning", "Fracture"};
 inline constexpr int kMusicThemes = 4;  // 0 = menu, 1..3 = the three stages
 
 // One of kGameSoundNames (exact, case-sensitive); null, with a warning, for

@@ -22,7 +22,7 @@ struct Ridge {
 // The far range's outline for a stage's look: mesas in the desert, peaks in
 // the snow, rolling hills elsewhere.
 inline Ridge::Shape FarRidgeShape(SurfaceStyle style) {
-  return style == SurfaceStyle::Sand ? Ridge::Shape::Mesa
+  return style == SurfaceStyle::Sand   ? Ridge::Shape::Mesa
          : style == SurfaceStyle::Snow ? Ridge::Shape::Peaks
                                        : Ridge::Shape::Rolling;
 }

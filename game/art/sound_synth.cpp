@@ -122,8 +122,8 @@ void SoundSynth::AddBell(float start, float hz, float amplitude, float decay) {
   struct Partial {
     float ratio, gain, life;
   };
-  static constexpr Partial kPartials[] = {{1.0f, 1.0f, 1.0f}, {2.0f, 0.35f, 0.6f}, {2.76f, 0.25f, 0.45f},
-                                          {5.4f, 0.12f, 0.25f}};
+  static constexpr Partial kPartials[] = {
+      {1.0f, 1.0f, 1.0f}, {2.0f, 0.35f, 0.6f}, {2.76f, 0.25f, 0.45f}, {5.4f, 0.12f, 0.25f}};
   for (const Partial& p : kPartials) {
     if (hz * p.ratio >= kRate / 2.0f) continue;
     Note n;

@@ -33,7 +33,7 @@ class SoundSynth {
     float start = 0.0f;   // seconds
     float length = 0.1f;  // seconds before the release
     float hz = 440.0f;
-    float hzEnd = 0.0f;   // when > 0 the pitch glides there over the whole note
+    float hzEnd = 0.0f;  // when > 0 the pitch glides there over the whole note
     float amplitude = 0.5f;
     Envelope envelope;
   };

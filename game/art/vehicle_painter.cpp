@@ -64,7 +64,8 @@ RasterPaint ArtChromePaint(float yTop, float yBottom) {
 
 void BodyPen::Chassis(float radius) {
   const float bevel = BodyShapesOf(def).noseBevel;
-  chassis = ArtShape::RoundedPolygon(f.Points({{xb, yb}, {xf - bevel, yb}, {xf, yb + bevel}, {xf, yt}, {xb, yt}}), f.L(radius));
+  chassis = ArtShape::RoundedPolygon(f.Points({{xb, yb}, {xf - bevel, yb}, {xf, yb + bevel}, {xf, yt}, {xb, yt}}),
+                                     f.L(radius));
   const float top = Y(yt), bottom = Y(yb);
   r.FillOutlined(chassis, RasterPaint::Linear({0, top}, {0, bottom}, ArtShade(body, 0.18f), ArtShade(body, -0.22f)),
                  ArtInk(), ow);

@@ -96,8 +96,8 @@ void DrawWheel(Raster& r, Vector2 c, float R, std::string_view style, Color acce
   for (int i = 0; i < look.bolts; ++i) {
     const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(look.bolts);
     const float br = look.holes == 0 ? rim * 0.05f : hub * 0.14f;
-    r.FillOutlined(ArtShape::Circle(Polar(c, boltRing, a), std::max(1.0f, br)),
-                   ArtRgb(0xdfe4ea), ArtInk(), std::max(0.8f, ow * 0.4f));
+    r.FillOutlined(ArtShape::Circle(Polar(c, boltRing, a), std::max(1.0f, br)), ArtRgb(0xdfe4ea), ArtInk(),
+                   std::max(0.8f, ow * 0.4f));
   }
   r.Fill(ArtShape::Circle(c, hub * 0.35f).Mask(W, H), ArtRgb(0x5a626c));
 }

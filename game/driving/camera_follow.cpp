@@ -1,7 +1,8 @@
 #include "game/driving/camera_follow.h"
 
 void CameraFollow::Start() {
-  if (auto* car = engine::GameObject::FindWithTag("Car")) distance = transform().position() - car->transform().position();
+  if (auto* car = engine::GameObject::FindWithTag("Car"))
+    distance = transform().position() - car->transform().position();
 }
 
 void CameraFollow::Update() {

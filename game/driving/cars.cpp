@@ -23,7 +23,8 @@ struct CoinTag {
   std::string_view tag;
   int value;
 };
-constexpr std::array<CoinTag, 6> kCoins{{{"Koin1", 1}, {"Koin5", 5}, {"Koin10", 10}, {"Koin25", 25}, {"Koin50", 50}, {"Koin100", 100}}};
+constexpr std::array<CoinTag, 6> kCoins{
+    {{"Koin1", 1}, {"Koin5", 5}, {"Koin10", 10}, {"Koin25", 25}, {"Koin50", 50}, {"Koin100", 100}}};
 }  // namespace
 
 void Cars::Awake() {

@@ -10,8 +10,8 @@ class Cars : public engine::Component {
   // Scene settings, per vehicle.
   engine::Ref<engine::WheelJoint2D> Wheels;      // front wheel
   engine::Ref<engine::WheelJoint2D> backWheels;  // back wheel
-  float speedCar = 0;  // motor speed, degrees per second (engine bonus added at creation)
-  float fuel = 0;      // tank (fuel bonus added at creation)
+  float speedCar = 0;                            // motor speed, degrees per second (engine bonus added at creation)
+  float fuel = 0;                                // tank (fuel bonus added at creation)
   int totalBox = 0;
   // The vehicle number this object was built for. When the stored selection
   // names no vehicle, the level runs vehicle 1 and its upgrades must be vehicle 1's.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 
 #include "game/driving/box_value.h"
 #include "game/driving/cars.h"
@@ -127,11 +127,18 @@ void Autopilot::ReleaseAll() {
 
 void Autopilot::Update() {
   switch (phase) {
-    case Phase::Menu: UpdateMenu(); break;
-    case Phase::Driving: UpdateDriving(); break;
-    case Phase::Results: UpdateResults(); break;
+    case Phase::Menu:
+      UpdateMenu();
+      break;
+    case Phase::Driving:
+      UpdateDriving();
+      break;
+    case Phase::Results:
+      UpdateResults();
+      break;
     case Phase::Waiting:
-    case Phase::Done: break;
+    case Phase::Done:
+      break;
   }
 }
 
@@ -221,9 +228,11 @@ void Autopilot::Drive(const Cars& car) {
   if (gas) brake = false;
   if (trace && now - lastTrace >= 0.5) {
     lastTrace = now;
-    std::fprintf(stderr, "t=%.1f x=%.1f y=%.2f vx=%.2f vy=%.2f tilt=%.0f pitch=%.0f ground=%d slope=%.0f/%.0f/%.0f gas=%d brake=%d box=%d\n",
-                 now - startTime, pos.x, pos.y - here, v.x, v.y, tilt, pitch, grounded ? 1 : 0, slopeHere, slopeNear, slopeFar, gas, brake,
-                 BoxValue::box.get());
+    std::fprintf(stderr,
+                 "t=%.1f x=%.1f y=%.2f vx=%.2f vy=%.2f tilt=%.0f pitch=%.0f ground=%d slope=%.0f/%.0f/%.0f gas=%d "
+                 "brake=%d box=%d\n",
+                 now - startTime, pos.x, pos.y - here, v.x, v.y, tilt, pitch, grounded ? 1 : 0, slopeHere, slopeNear,
+                 slopeFar, gas, brake, BoxValue::box.get());
   }
   Hold(kGasPointer, "Gas Pedal", gasHeld, gas);
   Hold(kBrakePointer, "Brake Pedal", brakeHeld, brake);
@@ -249,13 +258,11 @@ void Autopilot::Report() {
   float fuelLeft = 0;
   if (auto* bar = HealthBar::instance.get())
     if (auto* s = bar->health.get()) fuelLeft = std::max(0.0f, s->value());
-  const std::string line = std::string("{\"level\":") + std::to_string(engine::SceneManager::GetActiveScene().buildIndex) +
-                           ",\"finished\":" + (Finish::finish ? "true" : "false") +
-                           ",\"boxes\":" + std::to_string(BoxValue::box.get()) +
-                           ",\"totalBox\":" + std::to_string(Score::boxCount.get()) +
-                           ",\"coins\":" + std::to_string(Score::Coins.get()) +
-                           ",\"gems\":" + std::to_string(Score::BerlianScore.get()) + ",\"fuelLeft\":" + Fixed(fuelLeft) +
-                           ",\"seconds\":" + Fixed(endTime - startTime) +
-                           ",\"stars\":" + std::to_string(PanelFinish::Star.get()) + "}";
+  const std::string line =
+      std::string("{\"level\":") + std::to_string(engine::SceneManager::GetActiveScene().buildIndex) +
+      ",\"finished\":" + (Finish::finish ? "true" : "false") + ",\"boxes\":" + std::to_string(BoxValue::box.get()) +
+      ",\"totalBox\":" + std::to_string(Score::boxCount.get()) + ",\"coins\":" + std::to_string(Score::Coins.get()) +
+      ",\"gems\":" + std::to_string(Score::BerlianScore.get()) + ",\"fuelLeft\":" + Fixed(fuelLeft) +
+      ",\"seconds\":" + Fixed(endTime - startTime) + ",\"stars\":" + std::to_string(PanelFinish::Star.get()) + "}";
   if (report) report(line);
 }

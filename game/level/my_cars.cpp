@@ -8,7 +8,8 @@
 int MyCars::ChooseEntry(int selected) const {
   if (selected >= 0 && static_cast<size_t>(selected) < CarsActive.size() && CarsActive[static_cast<size_t>(selected)])
     return selected;
-  engine::Debug::LogWarning("\"SELECT Cars\" is " + std::to_string(selected) + ", which names no vehicle; using vehicle 1");
+  engine::Debug::LogWarning("\"SELECT Cars\" is " + std::to_string(selected) +
+                            ", which names no vehicle; using vehicle 1");
   return 1;
 }
 

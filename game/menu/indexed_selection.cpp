@@ -2,7 +2,8 @@
 
 #include <string>
 
-int ShowSelected(const std::vector<engine::Ref<engine::GameObject>>& list, int stored, int fallback, std::string_view what) {
+int ShowSelected(const std::vector<engine::Ref<engine::GameObject>>& list, int stored, int fallback,
+                 std::string_view what) {
   for (const auto& entry : list)
     if (auto* go = entry.get()) go->SetActive(false);
   auto valid = [&](int i) { return i >= 0 && static_cast<size_t>(i) < list.size() && list[static_cast<size_t>(i)]; };

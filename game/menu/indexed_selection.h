@@ -8,4 +8,5 @@
 
 // Deactivates every entry, then activates entry `stored` (or `fallback` when the
 // stored number names no entry, with a warning). Returns the entry shown.
-int ShowSelected(const std::vector<engine::Ref<engine::GameObject>>& list, int stored, int fallback, std::string_view what);
+int ShowSelected(const std::vector<engine::Ref<engine::GameObject>>& list, int stored, int fallback,
+                 std::string_view what);

@@ -32,7 +32,8 @@ void Levels::Start() {
   const StarMenu* menu = starui.get();
   const int slot = level - 1;
   const bool known = menu && slot >= 0 && static_cast<size_t>(slot) < menu->StarLevel.size();
-  if (!known) engine::Debug::LogWarning("level " + std::to_string(level.get()) + " has no star threshold; it stays locked");
+  if (!known)
+    engine::Debug::LogWarning("level " + std::to_string(level.get()) + " has no star threshold; it stays locked");
   const int threshold = known ? menu->StarLevel[static_cast<size_t>(slot)] : 0;
   if (auto* t = NumberValue.get()) t->SetText(std::to_string(threshold));
   if (known && Prefs::GetInt(GameKeys::kStar, 0) >= threshold) unlock = true;

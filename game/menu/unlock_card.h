@@ -10,7 +10,7 @@
 
 class UnlockCard : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> Lock;    // its being active makes the card count as locked
+  engine::Ref<engine::GameObject> Lock;  // its being active makes the card count as locked
   engine::Ref<engine::GameObject> Unlock;
   std::string carsName;
   engine::Ref<engine::Text> nameText;

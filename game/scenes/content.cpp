@@ -1,10 +1,9 @@
 #include "game/scenes/content.h"
 
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -44,11 +43,15 @@ bool ParseColor(const std::string& text, engine::Color& out) {
   unsigned v = 0;
   for (size_t i = 1; i < 7; ++i) {
     const char c = text[i];
-    int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    int d = (c >= '0' && c <= '9')   ? c - '0'
+            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                     : -1;
     if (d < 0) return false;
     v = v * 16 + static_cast<unsigned>(d);
   }
-  out = engine::Color::Rgb(static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255));
+  out = engine::Color::Rgb(static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255),
+                           static_cast<int>(v & 255));
   return true;
 }
 
@@ -157,11 +160,16 @@ GarageDef ParseGarage(const json& g, int position) {
   const std::string where = "garage button " + std::to_string(position);
   std::string kind = "engine";
   Read(g, "kind", kind, where);
-  if (kind == "engine") d.kind = UpgradeKind::Engine;
-  else if (kind == "suspension") d.kind = UpgradeKind::Suspension;
-  else if (kind == "fuel") d.kind = UpgradeKind::Fuel;
-  else if (kind == "tire") d.kind = UpgradeKind::Tire;
-  else engine::Debug::LogWarning(where + ": unknown kind '" + kind + "'");
+  if (kind == "engine")
+    d.kind = UpgradeKind::Engine;
+  else if (kind == "suspension")
+    d.kind = UpgradeKind::Suspension;
+  else if (kind == "fuel")
+    d.kind = UpgradeKind::Fuel;
+  else if (kind == "tire")
+    d.kind = UpgradeKind::Tire;
+  else
+    engine::Debug::LogWarning(where + ": unknown kind '" + kind + "'");
   Read(g, "garageName", d.garageName, where);
   Read(g, "maxUpgrade", d.maxUpgrade, where);
   Read(g, "useBerlian", d.useBerlian, where);
@@ -245,7 +253,8 @@ GameContent ParseContent(const std::string& jsonText) {
   }
   Read(j, "version", c.version, "game content");
   if (c.version > kContentVersion)
-    engine::Debug::LogWarning("game content: version " + std::to_string(c.version) + " is newer than this game; reading what it knows");
+    engine::Debug::LogWarning("game content: version " + std::to_string(c.version) +
+                              " is newer than this game; reading what it knows");
   auto each = [&](const char* key, auto&& fn) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_array()) return;
@@ -413,7 +422,8 @@ Terrain::Terrain(const LevelDef& def) {
   for (double x = start; x <= end + 1e-6; x += t.step) heights.push_back(height(x));
   // Scale the hills so that no stretch of road is steeper than the level allows.
   double steepest = 0;
-  for (size_t i = 1; i < heights.size(); ++i) steepest = std::max(steepest, std::fabs(heights[i] - heights[i - 1]) / t.step);
+  for (size_t i = 1; i < heights.size(); ++i)
+    steepest = std::max(steepest, std::fabs(heights[i] - heights[i - 1]) / t.step);
   const double allowed = std::tan(t.maxSlope * kTau / 360.0);
   double scale = steepest > allowed && steepest > 0 ? allowed / steepest : 1.0;
   // Then the crests and dips: the sharpest turn of the slope over one step.
@@ -427,15 +437,16 @@ Terrain::Terrain(const LevelDef& def) {
   const double allowedTurn = std::tan(t.maxKink * kTau / 360.0);
   if (sharpest * scale > allowedTurn && sharpest > 0) scale = allowedTurn / sharpest;
   for (size_t i = 0; i < heights.size(); ++i)
-    points_.push_back({static_cast<float>(start + t.step * static_cast<double>(i)), static_cast<float>(t.baseHeight + heights[i] * scale)});
+    points_.push_back({static_cast<float>(start + t.step * static_cast<double>(i)),
+                       static_cast<float>(t.baseHeight + heights[i] * scale)});
   if (points_.size() < 2) points_.push_back({static_cast<float>(end), t.baseHeight});
 }
 
 float Terrain::HeightAt(float x) const {
   if (x <= points_.front().x) return points_.front().y;
   if (x >= points_.back().x) return points_.back().y;
-  auto it = std::lower_bound(points_.begin(), points_.end(), x,
-                             [](const engine::Vector2& p, float v) { return p.x < v; });
+  auto it =
+      std::lower_bound(points_.begin(), points_.end(), x, [](const engine::Vector2& p, float v) { return p.x < v; });
   const auto& b = *it;
   const auto& a = *(it - 1);
   const float f = (x - a.x) / (b.x - a.x);

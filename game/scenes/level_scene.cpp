@@ -70,7 +70,8 @@ void BuildVehicles(const GameContent& content, const Terrain& terrain) {
   for (const auto& v : content.vehicles) {
     if (v.index < 1) continue;
     const engine::Vector2 at{kStartX, terrain.HeightAt(kStartX) + RideHeight(v) + 0.05f};
-    my->CarsActive[static_cast<size_t>(v.index)] = BuildVehicle(v, StoredTuning(v.index, content), at, &root->transform());
+    my->CarsActive[static_cast<size_t>(v.index)] =
+        BuildVehicle(v, StoredTuning(v.index, content), at, &root->transform());
   }
 }
 

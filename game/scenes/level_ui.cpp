@@ -42,13 +42,16 @@ void BuildCounters(engine::Transform* canvas) {
   auto* root = &box->transform();
   auto* score = box->gameObject().AddComponent<Score>();
   Picture("Coin Icon", root, {kTopLeft, {38, -30}, {40, 40}}, UiArt::Coin(), kInk);
-  score->TextScore = Label("Coins", root, {kTopLeft, {70, -30}, {240, 40}, {0, 0.5f}}, "0", 32, kInk, TextAnchor::MiddleLeft, true);
+  score->TextScore =
+      Label("Coins", root, {kTopLeft, {70, -30}, {240, 40}, {0, 0.5f}}, "0", 32, kInk, TextAnchor::MiddleLeft, true);
   Picture("Gem Icon", root, {kTopLeft, {38, -75}, {40, 40}}, UiArt::Gem(), kInk);
-  score->BerlianText = Label("Gems", root, {kTopLeft, {70, -75}, {240, 40}, {0, 0.5f}}, "0", 32, kInk, TextAnchor::MiddleLeft, true);
+  score->BerlianText =
+      Label("Gems", root, {kTopLeft, {70, -75}, {240, 40}, {0, 0.5f}}, "0", 32, kInk, TextAnchor::MiddleLeft, true);
   Picture("Box Icon", root, {kTopLeft, {38, -120}, {36, 36}}, UiArt::Crate(), kInk);
-  score->ScoreBox = Label("Boxes", root, {kTopLeft, {70, -120}, {60, 40}, {0, 0.5f}}, "0", 32, kInk, TextAnchor::MiddleLeft, true);
-  score->myCount = Label("Box Count", root, {kTopLeft, {120, -120}, {120, 40}, {0, 0.5f}}, "/ 0", 28, Color::Rgb(200, 210, 230),
-                         TextAnchor::MiddleLeft);
+  score->ScoreBox =
+      Label("Boxes", root, {kTopLeft, {70, -120}, {60, 40}, {0, 0.5f}}, "0", 32, kInk, TextAnchor::MiddleLeft, true);
+  score->myCount = Label("Box Count", root, {kTopLeft, {120, -120}, {120, 40}, {0, 0.5f}}, "/ 0", 28,
+                         Color::Rgb(200, 210, 230), TextAnchor::MiddleLeft);
 }
 
 void BuildDistanceBar(engine::Transform* canvas) {
@@ -57,7 +60,8 @@ void BuildDistanceBar(engine::Transform* canvas) {
   bar->SetInteractable(false);
   auto* distance = bar->gameObject().AddComponent<DistanceSlider>();
   distance->slider = bar;
-  distance->text = Label("Distance", canvas, {kTop, {0, -68}, {300, 36}}, "0m", 28, kInk, TextAnchor::MiddleCenter, true);
+  distance->text =
+      Label("Distance", canvas, {kTop, {0, -68}, {300, 36}}, "0m", 28, kInk, TextAnchor::MiddleCenter, true);
 }
 
 void BuildFuelGauge(engine::Transform* canvas) {
@@ -68,8 +72,9 @@ void BuildFuelGauge(engine::Transform* canvas) {
   bar->SetInteractable(false);
   auto* gauge = bar->gameObject().AddComponent<HealthBar>();
   gauge->fill = FillOf(*bar);
-  gauge->gradient.SetKeys({{Color::Rgb(230, 40, 30), 0.0f}, {Color::Rgb(250, 200, 40), 0.45f}, {Color::Rgb(60, 220, 80), 1.0f}},
-                          {{1.0f, 0.0f}, {1.0f, 1.0f}});
+  gauge->gradient.SetKeys(
+      {{Color::Rgb(230, 40, 30), 0.0f}, {Color::Rgb(250, 200, 40), 0.45f}, {Color::Rgb(60, 220, 80), 1.0f}},
+      {{1.0f, 0.0f}, {1.0f, 1.0f}});
   auto* marker = Label("Low Fuel", canvas, {kTopRight, {-110, -86}, {330, 30}, {1, 1}}, "LOW FUEL", 26,
                        Color::Rgb(255, 80, 60), TextAnchor::MiddleCenter, true);
   marker->gameObject().SetActive(false);
@@ -80,12 +85,16 @@ void BuildGauges(engine::Transform* canvas) {
   auto* holder = Node("Gauges", canvas, {kBottom, {0, 16}, {380, 190}, {0.5f, 0}});
   auto* speedo = holder->gameObject().AddComponent<Speedometer>();
   auto* face = Picture("Speed Face", &holder->transform(), {kLeft, {95, 0}, {180, 180}}, UiArt::GaugeFace(), kInk);
-  speedo->arrow = Picture("Speed Needle", &face->transform(), {kCenter, {}, {16, 84}, NeedlePivot()}, UiArt::Needle(),
-                          kInk)->rectTransform();
-  speedo->speedLabel = Label("Speed", &face->transform(), {kBottom, {0, 16}, {160, 30}}, "0 km/h", 22, kInk, TextAnchor::MiddleCenter, true);
-  auto* rpmFace = Picture("Rpm Face", &holder->transform(), {kRight, {-95, 0}, {150, 150}}, UiArt::GaugeFaceRpm(), kInk);
-  speedo->arrowrpm = Picture("Rpm Needle", &rpmFace->transform(), {kCenter, {}, {13, 70}, NeedlePivot()}, UiArt::Needle(),
-                             kInk)->rectTransform();
+  speedo->arrow =
+      Picture("Speed Needle", &face->transform(), {kCenter, {}, {16, 84}, NeedlePivot()}, UiArt::Needle(), kInk)
+          ->rectTransform();
+  speedo->speedLabel = Label("Speed", &face->transform(), {kBottom, {0, 16}, {160, 30}}, "0 km/h", 22, kInk,
+                             TextAnchor::MiddleCenter, true);
+  auto* rpmFace =
+      Picture("Rpm Face", &holder->transform(), {kRight, {-95, 0}, {150, 150}}, UiArt::GaugeFaceRpm(), kInk);
+  speedo->arrowrpm =
+      Picture("Rpm Needle", &rpmFace->transform(), {kCenter, {}, {13, 70}, NeedlePivot()}, UiArt::Needle(), kInk)
+          ->rectTransform();
   speedo->maxSpeed = 120;  // the face reads 0 to 120 km/h over its sweep
   speedo->minSpeedArrowAngle = 120;
   speedo->maxSpeedArrowAngle = -120;
@@ -96,7 +105,8 @@ void BuildGauges(engine::Transform* canvas) {
 void BuildPedals(engine::Transform* canvas) {
   auto* pedals = Node("Pedals", canvas, {kBottom, {}, {1280, 10}, {0.5f, 0}});
   auto* gasBrake = pedals->gameObject().AddComponent<GasBrake>();
-  auto* brake = PushButton("Brake Pedal", canvas, {kBottomLeft, {40, 30}, {200, 170}, {0, 0}}, UiArt::BrakePedal(), kInk);
+  auto* brake =
+      PushButton("Brake Pedal", canvas, {kBottomLeft, {40, 30}, {200, 170}, {0, 0}}, UiArt::BrakePedal(), kInk);
   brake->onPointerDown.AddCall(gasBrake, &GasBrake::BrakeDown);
   brake->onPointerUp.AddCall(gasBrake, &GasBrake::BrakeUp);
   auto* gas = PushButton("Gas Pedal", canvas, {kBottomRight, {-40, 30}, {130, 250}, {1, 0}}, UiArt::GasPedal(), kInk);
@@ -113,11 +123,14 @@ void BuildPauseMenu(engine::Transform* canvas) {
   auto* menu = canvas->gameObject().AddComponent<PauseMenu>();
   menu->panel = &cover->gameObject();
   menu->buttons = restart;
-  auto* resume = PushButton("Resume", &window->transform(), {kCenter, {0, 40}, {320, 70}}, UiArt::ButtonGo(), kInk, "RESUME", 30);
+  auto* resume =
+      PushButton("Resume", &window->transform(), {kCenter, {0, 40}, {320, 70}}, UiArt::ButtonGo(), kInk, "RESUME", 30);
   resume->onClick.AddCall(menu, &PauseMenu::Close);
-  auto* again = PushButton("Restart", &window->transform(), {kCenter, {0, -50}, {320, 70}}, UiArt::ButtonWarn(), kInk, "RESTART", 30);
+  auto* again = PushButton("Restart", &window->transform(), {kCenter, {0, -50}, {320, 70}}, UiArt::ButtonWarn(), kInk,
+                           "RESTART", 30);
   again->onClick.AddCall(restart, &PauseRestart::Restart);
-  auto* exit = PushButton("Exit", &window->transform(), {kCenter, {0, -140}, {320, 70}}, UiArt::ButtonStop(), kInk, "MENU", 30);
+  auto* exit =
+      PushButton("Exit", &window->transform(), {kCenter, {0, -140}, {320, 70}}, UiArt::ButtonStop(), kInk, "MENU", 30);
   exit->onClick.AddCall(restart, &PauseRestart::Exit);
   for (auto* b : {resume, again, exit}) Pressable(b);
   cover->gameObject().SetActive(false);

@@ -7,10 +7,14 @@ std::shared_ptr<engine::Sprite> VehicleIcon(const VehicleDef& def) { return Vehi
 std::shared_ptr<engine::Sprite> StageIcon(const StageDef& def) { return StageIconSprite(def); }
 std::shared_ptr<engine::Sprite> UpgradeIcon(UpgradeKind kind) {
   switch (kind) {
-    case UpgradeKind::Engine: return IconSprite(UiIcon::Engine);
-    case UpgradeKind::Suspension: return IconSprite(UiIcon::Suspension);
-    case UpgradeKind::Fuel: return IconSprite(UiIcon::FuelTank);
-    case UpgradeKind::Tire: return IconSprite(UiIcon::Tire);
+    case UpgradeKind::Engine:
+      return IconSprite(UiIcon::Engine);
+    case UpgradeKind::Suspension:
+      return IconSprite(UiIcon::Suspension);
+    case UpgradeKind::Fuel:
+      return IconSprite(UiIcon::FuelTank);
+    case UpgradeKind::Tire:
+      return IconSprite(UiIcon::Tire);
   }
   return nullptr;
 }

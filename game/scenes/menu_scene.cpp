@@ -11,8 +11,8 @@
 #include "game/menu/star_menu.h"
 #include "game/scenes/common_objects.h"
 #include "game/scenes/content.h"
-#include "game/scenes/menu_tabs.h"
 #include "game/scenes/hide_after_start.h"
+#include "game/scenes/menu_tabs.h"
 #include "game/scenes/menu_theme.h"
 #include "game/scenes/ui_art.h"
 #include "game/scenes/ui_kit.h"
@@ -48,9 +48,10 @@ TopBar BuildTopBar(engine::Transform* canvas) {
   Picture("Star Icon", &stars->transform(), {kLeft, {38, 0}, {46, 46}}, UiArt::StarFull(), menu::kInk);
   bar.starText = Label("Star Text", &stars->transform(), {kLeft, {70, 0}, {140, 50}, {0, 0.5f}}, "0/0", 30, menu::kInk,
                        TextAnchor::MiddleLeft, true);
-  bar.settings = PushButton("Settings Button", canvas, {kTopRight, {-16, -14}, {76, 66}, {1, 1}}, UiArt::Button(),
-                            menu::kInk);
-  Picture("Icon", &bar.settings->transform(), {kCenter, {}, {46, 46}}, UiArt::Settings(), menu::kInk)->SetRaycastTarget(false);
+  bar.settings =
+      PushButton("Settings Button", canvas, {kTopRight, {-16, -14}, {76, 66}, {1, 1}}, UiArt::Button(), menu::kInk);
+  Picture("Icon", &bar.settings->transform(), {kCenter, {}, {46, 46}}, UiArt::Settings(), menu::kInk)
+      ->SetRaycastTarget(false);
   return bar;
 }
 
@@ -62,13 +63,15 @@ void BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
   Label("Title", w, {kTop, {0, -50}, {500, 60}}, "SOUND", 44, menu::kInk, TextAnchor::MiddleCenter, true);
   auto* settings = cover->gameObject().AddComponent<Settings>();
   Label("Music Label", w, {kCenter, {-170, 60}, {200, 50}}, "MUSIC", 30, menu::kInk, TextAnchor::MiddleLeft, true);
-  auto* music = Switch("Music Toggle", w, {kCenter, {-10, 60}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(), UiArt::MusicOn());
-  auto* musicVolume = Bar("Music Volume", w, {kCenter, {160, 60}, {220, 24}}, menu::kInk, menu::kGold,
-                          UiArt::BarBack(), UiArt::BarFill(), true);
+  auto* music = Switch("Music Toggle", w, {kCenter, {-10, 60}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(),
+                       UiArt::MusicOn());
+  auto* musicVolume = Bar("Music Volume", w, {kCenter, {160, 60}, {220, 24}}, menu::kInk, menu::kGold, UiArt::BarBack(),
+                          UiArt::BarFill(), true);
   Label("Sound Label", w, {kCenter, {-170, -40}, {200, 50}}, "SOUNDS", 30, menu::kInk, TextAnchor::MiddleLeft, true);
-  auto* sfx = Switch("Sound Toggle", w, {kCenter, {-10, -40}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(), UiArt::SoundOn());
-  auto* sfxVolume = Bar("Sound Volume", w, {kCenter, {160, -40}, {220, 24}}, menu::kInk, menu::kGold,
-                        UiArt::BarBack(), UiArt::BarFill(), true);
+  auto* sfx = Switch("Sound Toggle", w, {kCenter, {-10, -40}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(),
+                     UiArt::SoundOn());
+  auto* sfxVolume = Bar("Sound Volume", w, {kCenter, {160, -40}, {220, 24}}, menu::kInk, menu::kGold, UiArt::BarBack(),
+                        UiArt::BarFill(), true);
   musicVolume->SetMinValue(0);
   musicVolume->SetMaxValue(1);
   sfxVolume->SetMinValue(0);
@@ -82,7 +85,8 @@ void BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
   sfx->onValueChanged.AddFor(settings, [settings](bool) { settings->Sfx(); });
   sfxVolume->onValueChanged.AddFor(settings, [settings](float) { settings->VolumeSfx(); });
 
-  auto* close = PushButton("Close Settings", w, {kBottom, {0, 54}, {240, 70}}, UiArt::ButtonGo(), menu::kInk, "DONE", 30);
+  auto* close =
+      PushButton("Close Settings", w, {kBottom, {0, 54}, {240, 70}}, UiArt::ButtonGo(), menu::kInk, "DONE", 30);
   GameObject* panel = &cover->gameObject();
   close->onClick.AddFor(close, [panel] { panel->SetActive(false); });
   opener->onClick.AddFor(opener, [panel] { panel->SetActive(true); });
@@ -100,8 +104,11 @@ void BuildTabBar(engine::Transform* canvas, const MenuTabs& tabs) {
     const char* caption;
     GameObject* content;
   };
-  const Tab all[] = {{"GARAGE", tabs.garage}, {"VEHICLES", tabs.vehicles}, {"STAGES", tabs.stages},
-                     {"LEVELS", tabs.levels}, {"SHOP", tabs.shop}};
+  const Tab all[] = {{"GARAGE", tabs.garage},
+                     {"VEHICLES", tabs.vehicles},
+                     {"STAGES", tabs.stages},
+                     {"LEVELS", tabs.levels},
+                     {"SHOP", tabs.shop}};
   auto* bar = Picture("Tab Bar", canvas, {kBottom, {0, 0}, {1280, 96}, {0.5f, 0}}, nullptr, menu::kPanel);
   for (int i = 0; i < 5; ++i) {
     const int number = i + 1;

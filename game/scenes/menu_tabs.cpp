@@ -61,7 +61,9 @@ engine::Text* PriceTag(engine::Transform* parent, Vector2 at, bool gems) {
 void BuildLevelsTab(GameObject* tab, const GameContent& content, StarMenu& starMenu) {
   auto* root = &tab->transform();
   auto* side = Picture("Play Side", root, {kLeft, {170, 0}, {320, 480}}, UiArt::Panel(), menu::kPanel);
-  auto* stageIcon = Node("Stage Icon", &side->transform(), {kTop, {0, -120}, {260, 180}})->gameObject().AddComponent<StageSelectIcon>();
+  auto* stageIcon = Node("Stage Icon", &side->transform(), {kTop, {0, -120}, {260, 180}})
+                        ->gameObject()
+                        .AddComponent<StageSelectIcon>();
   stageIcon->Stage.resize(content.stages.size() + 1);
   for (const auto& stage : content.stages) {
     if (stage.index < 1 || static_cast<size_t>(stage.index) >= stageIcon->Stage.size()) continue;
@@ -85,33 +87,35 @@ void BuildLevelsTab(GameObject* tab, const GameContent& content, StarMenu& starM
   chooser->level.resize(content.stages.size() + 1);
   for (const auto& stage : content.stages) {
     if (stage.index < 1 || static_cast<size_t>(stage.index) >= chooser->level.size()) continue;
-    auto* page = Picture("Page " + std::to_string(stage.index), &pages->transform(), {kCenter, {}, {880, 480}}, UiArt::Panel(),
-                         menu::kPanel);
+    auto* page = Picture("Page " + std::to_string(stage.index), &pages->transform(), {kCenter, {}, {880, 480}},
+                         UiArt::Panel(), menu::kPanel);
     chooser->level[static_cast<size_t>(stage.index)] = &page->gameObject();
     for (size_t i = 0; i < stage.levels.size(); ++i) {
       const int number = stage.levels[i];
       const float x = -280.0f + 280.0f * static_cast<float>(i % 3);
       const float y = 105.0f - 210.0f * static_cast<float>(i / 3);
-      auto* button = PushButton(std::to_string(number), &page->transform(), {kCenter, {x, y}, {240, 180}}, UiArt::Button(),
-                                menu::kInk);
+      auto* button = PushButton(std::to_string(number), &page->transform(), {kCenter, {x, y}, {240, 180}},
+                                UiArt::Button(), menu::kInk);
       auto* levels = button->gameObject().AddComponent<Levels>();
       levels->starui = &starMenu;
       levels->StarObject = UiArt::StarFull();
       auto* unlocked = Node("Unlock", &button->transform(), {kCenter, {}, {240, 180}});
-      levels->NumberLevel = Label("Number", &unlocked->transform(), {kCenter, {0, 24}, {200, 90}}, std::to_string(number), 64,
-                                  menu::kInk, TextAnchor::MiddleCenter, true);
+      levels->NumberLevel = Label("Number", &unlocked->transform(), {kCenter, {0, 24}, {200, 90}},
+                                  std::to_string(number), 64, menu::kInk, TextAnchor::MiddleCenter, true);
       for (int s = 0; s < 3; ++s) {
         auto* slot = Picture("Star Slot " + std::to_string(s + 1), &unlocked->transform(),
-                             {kCenter, {-60.0f + 60.0f * static_cast<float>(s), -54}, {50, 50}}, UiArt::StarEmpty(), Color::White());
+                             {kCenter, {-60.0f + 60.0f * static_cast<float>(s), -54}, {50, 50}}, UiArt::StarEmpty(),
+                             Color::White());
         slot->SetRaycastTarget(false);
         levels->Star.push_back(slot);
       }
       auto* locked = Node("Lock", &button->transform(), {kCenter, {}, {240, 180}});
-      Picture("Padlock", &locked->transform(), {kCenter, {0, 22}, {70, 80}}, UiArt::Lock(), menu::kInk)->SetRaycastTarget(false);
+      Picture("Padlock", &locked->transform(), {kCenter, {0, 22}, {70, 80}}, UiArt::Lock(), menu::kInk)
+          ->SetRaycastTarget(false);
       Picture("Need Star", &locked->transform(), {kCenter, {-24, -54}, {36, 36}}, UiArt::StarFull(), menu::kInk)
           ->SetRaycastTarget(false);
-      levels->NumberValue = Label("Threshold", &locked->transform(), {kCenter, {24, -54}, {80, 40}}, "0", 30, menu::kInk,
-                                  TextAnchor::MiddleLeft, true);
+      levels->NumberValue = Label("Threshold", &locked->transform(), {kCenter, {24, -54}, {80, 40}}, "0", 30,
+                                  menu::kInk, TextAnchor::MiddleLeft, true);
       levels->Lock = &locked->gameObject();
       levels->Unlock = &unlocked->gameObject();
       button->onClick.AddCall(levels, &Levels::Level);
@@ -144,10 +148,12 @@ CardViews BuildCard(engine::Transform* parent, int number, Vector2 at, Vector2 s
   v.name = Label("Name", card, {kTop, {0, -185}, {size.x - 20, 44}}, engine::ToUpper(name), 30, menu::kInk,
                  TextAnchor::MiddleCenter, true);
   auto* locked = Node("Lock", card, {kBottom, {0, 50}, {size.x - 20, 70}});
-  Picture("Padlock", &locked->transform(), {kLeft, {30, 0}, {44, 48}}, UiArt::Lock(), menu::kInk)->SetRaycastTarget(false);
+  Picture("Padlock", &locked->transform(), {kLeft, {30, 0}, {44, 48}}, UiArt::Lock(), menu::kInk)
+      ->SetRaycastTarget(false);
   v.price = PriceTag(&locked->transform(), {30, 0}, gems);
   auto* unlocked = Node("Unlock", card, {kBottom, {0, 50}, {size.x - 20, 70}});
-  Label("Owned", &unlocked->transform(), {kCenter, {}, {size.x - 20, 60}}, "OWNED", 28, menu::kGo, TextAnchor::MiddleCenter, true);
+  Label("Owned", &unlocked->transform(), {kCenter, {}, {size.x - 20, 60}}, "OWNED", 28, menu::kGo,
+        TextAnchor::MiddleCenter, true);
   v.lock = &locked->gameObject();
   v.unlock = &unlocked->gameObject();
   Label("Selected", &v.select->transform(), {kBottom, {0, 100}, {200, 30}}, "SELECTED", 22, menu::kGold,
@@ -168,7 +174,8 @@ void BuildVehiclesTab(GameObject* tab, const GameContent& content, CarsSelectIco
   for (int i = 0; i < n; ++i) {
     const VehicleDef& def = content.vehicles[static_cast<size_t>(i)];
     const float x = (static_cast<float>(i) - (n - 1) / 2.0f) * (width + gap);
-    CardViews v = BuildCard(&tab->transform(), def.index, {x, 0}, {width, 480}, def.name, MenuArt::VehicleIcon(def), def.useBerlian);
+    CardViews v = BuildCard(&tab->transform(), def.index, {x, 0}, {width, 480}, def.name, MenuArt::VehicleIcon(def),
+                            def.useBerlian);
     auto* card = v.button->gameObject().AddComponent<VehicleUnlock>();
     card->Lock = v.lock;
     card->Unlock = v.unlock;
@@ -205,7 +212,8 @@ void BuildStagesTab(GameObject* tab, const GameContent& content, LevelChoose* ch
   for (int i = 0; i < n; ++i) {
     const StageDef& def = content.stages[static_cast<size_t>(i)];
     const float x = (static_cast<float>(i) - (n - 1) / 2.0f) * (width + gap);
-    CardViews v = BuildCard(&tab->transform(), def.index, {x, 0}, {width, 420}, def.name, MenuArt::StageIcon(def), def.useBerlian);
+    CardViews v = BuildCard(&tab->transform(), def.index, {x, 0}, {width, 420}, def.name, MenuArt::StageIcon(def),
+                            def.useBerlian);
     auto* card = v.button->gameObject().AddComponent<StageUnlock>();
     card->Lock = v.lock;
     card->Unlock = v.unlock;
@@ -233,14 +241,16 @@ void BuildStagesTab(GameObject* tab, const GameContent& content, LevelChoose* ch
 CarsSelectIcon* BuildGarageTab(GameObject* tab, const GameContent& content) {
   auto* root = &tab->transform();
   auto* show = Picture("Showroom", root, {kLeft, {240, 0}, {460, 480}}, UiArt::Panel(), menu::kPanel);
-  auto* icon = Node("Vehicle Icon", &show->transform(), {kCenter, {0, 20}, {420, 300}})->gameObject().AddComponent<CarsSelectIcon>();
+  auto* icon = Node("Vehicle Icon", &show->transform(), {kCenter, {0, 20}, {420, 300}})
+                   ->gameObject()
+                   .AddComponent<CarsSelectIcon>();
   int highest = 0;
   for (const auto& v : content.vehicles) highest = std::max(highest, v.index);
   icon->Cars.resize(static_cast<size_t>(highest) + 1);
   for (const auto& v : content.vehicles) {
     if (v.index < 1) continue;
-    auto* pic = Picture("Vehicle " + std::to_string(v.index), &icon->transform(), {kCenter, {}, {420, 220}}, MenuArt::VehicleIcon(v),
-                        Color::White());
+    auto* pic = Picture("Vehicle " + std::to_string(v.index), &icon->transform(), {kCenter, {}, {420, 220}},
+                        MenuArt::VehicleIcon(v), Color::White());
     pic->SetRaycastTarget(false);
     Label("Name", &pic->transform(), {kBottom, {0, -50}, {400, 50}}, engine::ToUpper(v.name), 36, menu::kInk,
           TextAnchor::MiddleCenter, true);
@@ -258,16 +268,26 @@ CarsSelectIcon* BuildGarageTab(GameObject* tab, const GameContent& content) {
     garage->useBerlian = g.useBerlian;
     garage->priceBerlian = g.priceBerlian;
     garage->priceCoins = g.priceCoins;
-    Picture("Icon", b, {kTopLeft, {60, -60}, {80, 80}}, MenuArt::UpgradeIcon(g.kind), Color::White())->SetRaycastTarget(false);
-    garage->textName = Label("Name", b, {kTopLeft, {110, -45}, {190, 40}, {0, 0.5f}}, engine::ToUpper(g.garageName), 26, menu::kInk,
-                             TextAnchor::MiddleLeft, true);
-    garage->textUpdate = Label("Level", b, {kTopLeft, {110, -85}, {220, 40}, {0, 0.5f}}, "0/0", 26, menu::kDim, TextAnchor::MiddleLeft);
+    Picture("Icon", b, {kTopLeft, {60, -60}, {80, 80}}, MenuArt::UpgradeIcon(g.kind), Color::White())
+        ->SetRaycastTarget(false);
+    garage->textName = Label("Name", b, {kTopLeft, {110, -45}, {190, 40}, {0, 0.5f}}, engine::ToUpper(g.garageName), 26,
+                             menu::kInk, TextAnchor::MiddleLeft, true);
+    garage->textUpdate =
+        Label("Level", b, {kTopLeft, {110, -85}, {220, 40}, {0, 0.5f}}, "0/0", 26, menu::kDim, TextAnchor::MiddleLeft);
     garage->priceText = PriceTag(b, {0, -60}, g.useBerlian);
     switch (g.kind) {
-      case UpgradeKind::Engine: button->onClick.AddCall(garage, &Garage::UpgradeEngine); break;
-      case UpgradeKind::Suspension: button->onClick.AddCall(garage, &Garage::UpgradeSuspension); break;
-      case UpgradeKind::Fuel: button->onClick.AddCall(garage, &Garage::UpgradeFuel); break;
-      case UpgradeKind::Tire: button->onClick.AddCall(garage, &Garage::UpgradeTire); break;
+      case UpgradeKind::Engine:
+        button->onClick.AddCall(garage, &Garage::UpgradeEngine);
+        break;
+      case UpgradeKind::Suspension:
+        button->onClick.AddCall(garage, &Garage::UpgradeSuspension);
+        break;
+      case UpgradeKind::Fuel:
+        button->onClick.AddCall(garage, &Garage::UpgradeFuel);
+        break;
+      case UpgradeKind::Tire:
+        button->onClick.AddCall(garage, &Garage::UpgradeTire);
+        break;
     }
     Pressable(button);
   }
@@ -280,8 +300,8 @@ void BuildShopTab(GameObject* tab, const GameContent& content) {
   for (int i = 0; i < n; ++i) {
     const ShopOfferDef& o = content.shop[static_cast<size_t>(i)];
     const float x = (static_cast<float>(i) - (n - 1) / 2.0f) * (width + gap);
-    auto* button = PushButton("Offer " + std::to_string(i + 1), &tab->transform(), {kCenter, {x, 0}, {width, 360}}, UiArt::Panel(),
-                              menu::kCard);
+    auto* button = PushButton("Offer " + std::to_string(i + 1), &tab->transform(), {kCenter, {x, 0}, {width, 360}},
+                              UiArt::Panel(), menu::kCard);
     auto* shop = button->gameObject().AddComponent<Shop>();
     shop->useBerlian = o.useBerlian;
     shop->priceBerlian = o.priceBerlian;
@@ -293,7 +313,8 @@ void BuildShopTab(GameObject* tab, const GameContent& content) {
     Picture("Gets", b, {kCenter, {0, 80}, {110, 110}}, getsCoins ? UiArt::Coin() : UiArt::Gem(), menu::kInk)
         ->SetRaycastTarget(false);
     const std::string amount = getsCoins ? FormatMoney(o.valueCoins, MoneyFormat()) : std::to_string(o.valueBerlian);
-    Label("Amount", b, {kCenter, {0, -10}, {width - 20, 50}}, "+" + amount, 40, menu::kInk, TextAnchor::MiddleCenter, true);
+    Label("Amount", b, {kCenter, {0, -10}, {width - 20, 50}}, "+" + amount, 40, menu::kInk, TextAnchor::MiddleCenter,
+          true);
     Label("For", b, {kCenter, {0, -70}, {width - 20, 30}}, "FOR", 20, menu::kDim);
     auto* price = PriceTag(b, {0, -115}, o.useBerlian);
     price->SetText(o.useBerlian ? std::to_string(o.priceBerlian) : FormatMoney(o.priceCoins, MoneyFormat()));

@@ -30,8 +30,7 @@ engine::BoxCollider2D* AddBox(GameObject* go, Vector2 size, Vector2 offset, floa
   return box;
 }
 
-GameObject* BuildWheel(const char* name, const WheelDef& w, float friction, const VehicleDef& def,
-                       GameObject* body) {
+GameObject* BuildWheel(const char* name, const WheelDef& w, float friction, const VehicleDef& def, GameObject* body) {
   auto* wheel = GameObject::Create(name, &body->transform());
   wheel->transform().SetLocalPosition({w.x, w.y, 0});
   auto* rb = wheel->AddComponent<engine::Rigidbody2D>();
@@ -61,7 +60,8 @@ engine::WheelJoint2D* Join(GameObject* body, GameObject* wheel, const WheelDef& 
 VehicleTuning StoredTuning(int vehicle, const GameContent& content) {
   VehicleTuning t;
   if (const GarageDef* g = content.Garage(UpgradeKind::Suspension)) {
-    t.suspensionLevel = std::clamp(engine::Prefs::GetInt(GameKeys::GarageLevel(g->garageName, vehicle), 0), 0, g->maxUpgrade);
+    t.suspensionLevel =
+        std::clamp(engine::Prefs::GetInt(GameKeys::GarageLevel(g->garageName, vehicle), 0), 0, g->maxUpgrade);
     t.suspensionPerLevel = g->perLevel;
   }
   if (const GarageDef* g = content.Garage(UpgradeKind::Tire)) {

@@ -104,9 +104,12 @@ void AddBackdrop(GameObject& camera, const StageDef& stage, Vector2 groundStart)
   }
   const engine::Vector3 cam = camera.transform().position();
   const Vector2 start{cam.x, cam.y};
-  Layer("Far Hills", HillsSprite(stage, 0), {groundStart.x, groundStart.y - 1.5f}, {0.9f, 0.9f}, start, kFarHills, 1.3f);
+  Layer("Far Hills", HillsSprite(stage, 0), {groundStart.x, groundStart.y - 1.5f}, {0.9f, 0.9f}, start, kFarHills,
+        1.3f);
   for (int i = 0; i < kCloudVariants; ++i)
-    Layer("Cloud", CloudSprite(i), {groundStart.x - 8 + 11.0f * static_cast<float>(i), groundStart.y + 5.5f + 1.2f * static_cast<float>(i % 2)},
+    Layer("Cloud", CloudSprite(i),
+          {groundStart.x - 8 + 11.0f * static_cast<float>(i), groundStart.y + 5.5f + 1.2f * static_cast<float>(i % 2)},
           {0.985f, 1.0f}, start, kClouds, 1.0f, false);  // they barely drift: far away, and few
-  Layer("Near Hills", HillsSprite(stage, 1), {groundStart.x, groundStart.y - 2.5f}, {0.75f, 0.85f}, start, kNearHills, 1.0f);
+  Layer("Near Hills", HillsSprite(stage, 1), {groundStart.x, groundStart.y - 2.5f}, {0.75f, 0.85f}, start, kNearHills,
+        1.0f);
 }

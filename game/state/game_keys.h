@@ -18,12 +18,12 @@ inline constexpr std::string_view kSelectCars = "SELECT Cars";
 inline constexpr std::string_view kSelectStage = "SELECT Stage";
 
 // Families by vehicle, stage or level number.
-inline constexpr std::string_view kCarsPrefix = "Cars";           // 1 = vehicle bought
-inline constexpr std::string_view kStagePrefix = "Stage";         // 1 = stage bought
+inline constexpr std::string_view kCarsPrefix = "Cars";               // 1 = vehicle bought
+inline constexpr std::string_view kStagePrefix = "Stage";             // 1 = stage bought
 inline constexpr std::string_view kEngineCarsPrefix = "Engine Cars";  // engine bonus
 inline constexpr std::string_view kFuelCarsPrefix = "Fuel Cars";      // fuel bonus
-inline constexpr std::string_view kLevelPrefix = "Level";         // best stars 0..3
-inline constexpr std::string_view kStarVeluePrefix = "Star Velue";  // threshold of level i+1
+inline constexpr std::string_view kLevelPrefix = "Level";             // best stars 0..3
+inline constexpr std::string_view kStarVeluePrefix = "Star Velue";    // threshold of level i+1
 
 // Star bookkeeping.
 inline constexpr std::string_view kStar = "Star";

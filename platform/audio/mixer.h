@@ -62,7 +62,7 @@ class Mixer {
   void Apply(uint64_t owner, const VoiceParams& params, const std::shared_ptr<AudioMixerGroup>& group);
   void Stop(VoiceHandle voice);
   void StopOwner(uint64_t owner);
-  bool IsPlaying(VoiceHandle voice) const;  // started and not yet ended or stopped
+  bool IsPlaying(VoiceHandle voice) const;   // started and not yet ended or stopped
   double Position(VoiceHandle voice) const;  // seconds into the clip; 0 if not playing
   void Seek(VoiceHandle voice, double seconds);
   int ActiveVoices() const;

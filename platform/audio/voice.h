@@ -15,8 +15,8 @@ class AudioMixerGroup;
 struct VoiceParams {
   float gainLeft = 1.0f;
   float gainRight = 1.0f;
-  float pitch = 1.0f;   // <= 0 (or NaN) holds the voice silent where it is
-  bool loop = false;    // the source's own clip only; one-shots never loop
+  float pitch = 1.0f;  // <= 0 (or NaN) holds the voice silent where it is
+  bool loop = false;   // the source's own clip only; one-shots never loop
   bool paused = false;
   bool operator==(const VoiceParams&) const = default;
 };

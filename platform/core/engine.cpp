@@ -53,8 +53,8 @@ void Engine::Frame(double realSeconds) {
   realSeconds = std::max(0.0, realSeconds);
   ++Time::frameCount;
 
-  MainThread::Drain();                // 1
-  if (hooks.input) hooks.input();     // 2
+  MainThread::Drain();             // 1
+  if (hooks.input) hooks.input();  // 2
 
   // Game time advances after input, so a pause pressed in this frame already
   // holds this frame's physics.
@@ -65,9 +65,9 @@ void Engine::Frame(double realSeconds) {
   Time::deltaTime = static_cast<float>(scaled);
   Time::time_ += scaled;
 
-  world.RunStarts();                  // 3
+  world.RunStarts();  // 3
 
-  if (scale > 0) {                    // 4
+  if (scale > 0) {  // 4
     const double fixed = Time::fixedDeltaTime;
     Time::accumulator_ += scaled;
     int steps = 0;
@@ -81,12 +81,12 @@ void Engine::Frame(double realSeconds) {
     Time::deltaTime = static_cast<float>(scaled);
   }
 
-  world.RunUpdates();                 // 5
+  world.RunUpdates();                      // 5
   detail::Scheduler::Get().ResumeFrame();  // 6
   detail::SceneLoader::AdvanceAsync();
-  world.ProcessDestroys();            // 7
+  world.ProcessDestroys();  // 7
   detail::SceneLoader::ApplyPending();
-  if (hooks.render) hooks.render();   // 8
+  if (hooks.render) hooks.render();  // 8
   if (hooks.endFrame) hooks.endFrame();
 }
 

@@ -16,9 +16,9 @@ namespace engine {
 class Engine {
  public:
   struct Hooks {
-    std::function<void()> input;    // step 2: read devices, feed widgets
-    std::function<void()> render;   // step 8
-    std::function<void()> endFrame; // after step 8: per-frame input state cleared
+    std::function<void()> input;     // step 2: read devices, feed widgets
+    std::function<void()> render;    // step 8
+    std::function<void()> endFrame;  // after step 8: per-frame input state cleared
   };
   static Hooks& hooks();
 

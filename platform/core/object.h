@@ -27,7 +27,7 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT: lets `instance = nullptr` read naturally
+  Ref(std::nullptr_t) {}   // NOLINT: lets `instance = nullptr` read naturally
   Ref(T* p) { reset(p); }  // NOLINT: `instance = this` is the usual idiom
   Ref& operator=(T* p) {
     reset(p);

@@ -179,11 +179,18 @@ void Scheduler::ResumeFrame() {
     if (t.dead) continue;
     bool ready = false;
     switch (t.wait) {
-      case WaitKind::Seconds: ready = frame > t.frame && now + kTimeSlack >= t.until; break;
-      case WaitKind::Frame: ready = frame > t.frame; break;
-      case WaitKind::Poll: ready = t.poll && t.poll->IsDone(); break;
+      case WaitKind::Seconds:
+        ready = frame > t.frame && now + kTimeSlack >= t.until;
+        break;
+      case WaitKind::Frame:
+        ready = frame > t.frame;
+        break;
+      case WaitKind::Poll:
+        ready = t.poll && t.poll->IsDone();
+        break;
       case WaitKind::FixedStep:
-      case WaitKind::None: break;
+      case WaitKind::None:
+        break;
     }
     if (ready) Resume(t);
   }

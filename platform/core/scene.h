@@ -23,8 +23,8 @@ class SceneExtension {
 struct Scene {
   int buildIndex = -1;
   std::string name;
-  bool loaded = false;       // objects are live and findable
-  bool persistent = false;   // the scene of objects kept across loads
+  bool loaded = false;      // objects are live and findable
+  bool persistent = false;  // the scene of objects kept across loads
   std::unique_ptr<SceneExtension> physics;
 };
 

@@ -301,7 +301,8 @@ void World::DestroyAll() {
 
 void World::MakePersistent(GameObject& go) {
   GameObject& root = go.transform_.root()->gameObject();
-  if (&root != &go) Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping its root '" + root.name() + "'");
+  if (&root != &go)
+    Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping its root '" + root.name() + "'");
   std::vector<GameObject*> subtree;
   CollectSubtree(root, subtree);
   for (GameObject* o : subtree) o->scene_ = persistent_.get();
@@ -374,8 +375,7 @@ void World::AddToIndex(GameObject& go) {
 }
 
 namespace {
-void EraseFrom(World::Index& map, const std::string& key,
-               GameObject* go) {
+void EraseFrom(World::Index& map, const std::string& key, GameObject* go) {
   auto it = map.find(key);
   if (it == map.end()) return;
   std::erase(it->second, go);

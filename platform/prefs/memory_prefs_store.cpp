@@ -47,9 +47,7 @@ void MemoryPrefsStore::SetFloat(std::string_view key, float value) {
   Put(key, value);
 }
 
-void MemoryPrefsStore::SetString(std::string_view key, std::string_view value) {
-  Put(key, std::string(value));
-}
+void MemoryPrefsStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
 bool MemoryPrefsStore::HasKey(std::string_view key) { return values_.find(key) != values_.end(); }
 

@@ -21,13 +21,10 @@ constexpr const char* TypeName(std::string_view) { return "string"; }
 
 // An empty string_view may carry a null pointer, which SQLite would bind as NULL.
 int BindText(sqlite3_stmt* s, int index, std::string_view text) {
-  return sqlite3_bind_text64(s, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
-                             SQLITE_UTF8);
+  return sqlite3_bind_text64(s, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 int BindValue(sqlite3_stmt* s, int index, int v) { return sqlite3_bind_int(s, index, v); }
-int BindValue(sqlite3_stmt* s, int index, float v) {
-  return sqlite3_bind_double(s, index, static_cast<double>(v));
-}
+int BindValue(sqlite3_stmt* s, int index, float v) { return sqlite3_bind_double(s, index, static_cast<double>(v)); }
 int BindValue(sqlite3_stmt* s, int index, std::string_view v) { return BindText(s, index, v); }
 
 // Owns one prepared statement for the store's lifetime.
@@ -290,8 +287,7 @@ bool SqlitePrefsStore::HasKey(std::string_view key) {
   Use s(statements_->has);
   BindText(*s, 1, key);
   const int rc = sqlite3_step(*s);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-    Debug::LogError("Prefs: cannot read " + Quoted(key) + ": " + db_->Error());
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) Debug::LogError("Prefs: cannot read " + Quoted(key) + ": " + db_->Error());
   return rc == SQLITE_ROW;
 }
 

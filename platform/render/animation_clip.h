@@ -80,7 +80,8 @@ class AnimationClip {
   AnimationClip& CallAt(float time, T* owner, void (T::*method)()) {
     static_assert(std::is_base_of_v<Object, T>);
     if (!owner || !method) return Rejected("CallAt");
-    return CallAt(time, [owner, method] { (owner->*method)(); }, owner);
+    return CallAt(
+        time, [owner, method] { (owner->*method)(); }, owner);
   }
   // A scene-bound action list, invoked as it is (its own listeners are weak).
   AnimationClip& CallAt(float time, Actions actions);

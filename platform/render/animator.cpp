@@ -186,4 +186,3 @@ void Animator::Update() {
 }
 
 }  // namespace engine
-

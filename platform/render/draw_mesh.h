@@ -33,9 +33,7 @@ struct DrawMesh {
     return static_cast<int>(vertices.size()) - 1;
   }
   // Two triangles over a, b, c, d given around the quad.
-  void AddQuad(int a, int b, int c, int d) {
-    indices.insert(indices.end(), {a, b, c, a, c, d});
-  }
+  void AddQuad(int a, int b, int c, int d) { indices.insert(indices.end(), {a, b, c, a, c, d}); }
 };
 
 }  // namespace engine

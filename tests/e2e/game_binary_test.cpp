@@ -35,7 +35,8 @@ class GameBinary : public ::testing::Test {
     std::optional<int> value;
     if (sqlite3_open_v2((dir.path() / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
       sqlite3_stmt* st = nullptr;
-      if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND type = 'int'", -1, &st, nullptr) == SQLITE_OK) {
+      if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND type = 'int'", -1, &st, nullptr) ==
+          SQLITE_OK) {
         sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
       }
@@ -145,7 +146,8 @@ TEST_F(GameBinary, AScreenshotOfALevelShowsSkyGroundAndPedals) {
   EXPECT_GT(colours.size(), 20u) << "not one flat colour";
   const Rgb sky = Mean(*img, 500, 120, 780, 200);
   EXPECT_GT(sky.b, sky.r) << "the meadow's sky is blue";
-  EXPECT_GT(Leaning(*img, 0, 520, 1280, 720, 0) + Leaning(*img, 0, 520, 1280, 720, 1), 2000) << "ground and grass below";
+  EXPECT_GT(Leaning(*img, 0, 520, 1280, 720, 0) + Leaning(*img, 0, 520, 1280, 720, 1), 2000)
+      << "ground and grass below";
   EXPECT_GT(Leaning(*img, 40, 480, 220, 700, 0), 500) << "the red brake pedal, bottom left";
   EXPECT_GT(Leaning(*img, 1060, 440, 1240, 700, 1), 500) << "the green gas pedal, bottom right";
 }
@@ -171,8 +173,9 @@ TEST_F(GameBinary, FromTheMenuTheAutopilotPlaysOnAndTheProgressSurvivesARestart)
 
 TEST_F(GameBinary, ALevelMakesSoundOnTheDiskAudioDriver) {
   const auto wave = dir.path() / "audio.raw";
-  const Result r = Game({"--headless", "--scene", "1", "--seconds", "3"},
-                        {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", wave.string()}, {"SDL_DISKAUDIODELAY", "0"}});
+  const Result r =
+      Game({"--headless", "--scene", "1", "--seconds", "3"},
+           {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", wave.string()}, {"SDL_DISKAUDIODELAY", "0"}});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::ifstream in(wave, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
@@ -188,13 +191,14 @@ TEST_F(GameBinary, ItRunsInARealWindowUnderXvfb) {
   const auto xvfb = e2e::Which("xvfb-run");
   if (!xvfb) GTEST_SKIP() << "xvfb-run is not installed";
   const auto shot = dir.path() / "window.png";
-  const Result r = e2e::Run(*xvfb,
-                       {"-a", "-s", "-screen 0 1280x720x24", binary.string(), "--data-dir", dir.path().string(), "--seconds",
-                        "3", "--screenshot", shot.string()},
-                       // The X server's GL and D-Bus client libraries keep allocations to
-                       // process exit, which the sanitizer build's leak check would count;
-                       // the game's own memory is checked by every other test.
-                       {{"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, 120);
+  const Result r =
+      e2e::Run(*xvfb,
+               {"-a", "-s", "-screen 0 1280x720x24", binary.string(), "--data-dir", dir.path().string(), "--seconds",
+                "3", "--screenshot", shot.string()},
+               // The X server's GL and D-Bus client libraries keep allocations to
+               // process exit, which the sanitizer build's leak check would count;
+               // the game's own memory is checked by every other test.
+               {{"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, 120);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err.find("no display"), std::string::npos) << "it opened a window, not the headless fallback";
   const auto img = Picture(shot);

@@ -1,9 +1,10 @@
 // The game's content files: they load, they are complete, and bad data is tamed.
+#include "game/scenes/content.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "game/scenes/content.h"
 #include "tests/support/headless.h"
 
 namespace {

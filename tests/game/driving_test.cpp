@@ -44,12 +44,12 @@ class Driving : public test::Headless {
 
 struct PedalCase {
   const char* name;
-  bool gasFirst;     // a forward command before the test step
-  bool reverseFirst; // a reverse command before the test step
-  float kmh;         // speed set just before the test step (negative: backwards)
+  bool gasFirst;      // a forward command before the test step
+  bool reverseFirst;  // a reverse command before the test step
+  float kmh;          // speed set just before the test step (negative: backwards)
   bool gas, brake;
-  bool motor;        // expected motor state after the step
-  float motorSign;   // -1 drive forward, 0 hold, +1 reverse
+  bool motor;       // expected motor state after the step
+  float motorSign;  // -1 drive forward, 0 hold, +1 reverse
 };
 
 class Pedals : public Driving, public ::testing::WithParamInterface<PedalCase> {};

@@ -154,8 +154,8 @@ TEST(StarRule, StarsFollowTheCargoOnBoard) {
   struct Case {
     bool finished;
     int box, count, stars;
-  } cases[] = {{false, 5, 5, 1}, {true, 5, 5, 3}, {true, 4, 5, 2}, {true, 2, 5, 2}, {true, 1, 5, 1}, {true, 0, 5, 1},
-               {true, 3, 4, 2}, {true, 2, 4, 2}, {true, 1, 4, 1}, {true, 0, 0, 3}};
+  } cases[] = {{false, 5, 5, 1}, {true, 5, 5, 3}, {true, 4, 5, 2}, {true, 2, 5, 2}, {true, 1, 5, 1},
+               {true, 0, 5, 1},  {true, 3, 4, 2}, {true, 2, 4, 2}, {true, 1, 4, 1}, {true, 0, 0, 3}};
   for (const Case& c : cases)
     EXPECT_EQ(PanelFinish::BoxStar(c.finished, c.box, c.count), c.stars)
         << c.finished << " " << c.box << "/" << c.count;

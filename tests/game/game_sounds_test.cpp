@@ -1,12 +1,13 @@
 // The procedural sounds: every name the sound player knows gives a real,
 // audible clip, the loops wrap without a click, and generation is repeatable.
+#include "game/art/game_sounds.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "game/art/game_sounds.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
 

@@ -18,8 +18,8 @@
 #include "platform/render/animator.h"
 #include "tests/game/game_fixture.h"
 
-using engine::GameObject;
 using engine::FindObjectOfType;
+using engine::GameObject;
 using engine::Prefs;
 
 namespace {

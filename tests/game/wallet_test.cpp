@@ -1,4 +1,6 @@
 // The wallet and the one purchase rule every buyer of the menu follows.
+#include "game/state/wallet.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -6,7 +8,6 @@
 #include "game/menu/score_menu.h"
 #include "game/state/game_keys.h"
 #include "game/state/money_format.h"
-#include "game/state/wallet.h"
 #include "platform/prefs/prefs.h"
 #include "tests/support/headless.h"
 
@@ -33,7 +34,8 @@ TEST_P(PurchaseRule, TestsThePriceThenAppliesAndDebits) {
   Prefs::SetInt("BERLIAN", c.gems);
   Wallet::LoadMirrors();
   int effects = 0;
-  const bool bought = Wallet::TryPurchase(c.price, [&] { ++effects; }, c.allowed);
+  const bool bought = Wallet::TryPurchase(
+      c.price, [&] { ++effects; }, c.allowed);
   EXPECT_EQ(bought, c.bought);
   EXPECT_EQ(effects, c.bought ? 1 : 0);
   EXPECT_EQ(ScoreMenu::coin, c.coinsAfter);
@@ -48,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PurchaseCase{"OneCoinShortIsRefused", 499, 0, {false, 0, 500}, true, false, 499, 0},
                       PurchaseCase{"GemPriceChecksOnlyGems", 100000, 9, {true, 10, 5}, true, false, 100000, 9},
                       PurchaseCase{"GemPriceDebitsOnlyGems", 100000, 10, {true, 10, 5}, true, true, 100000, 0},
-                      PurchaseCase{"ANotAllowedStepIsRefusedEvenWhenAffordable", 900, 0, {false, 0, 100}, false,
-                                   false, 900, 0},
+                      PurchaseCase{
+                          "ANotAllowedStepIsRefusedEvenWhenAffordable", 900, 0, {false, 0, 100}, false, false, 900, 0},
                       PurchaseCase{"ANegativePriceNeverPaysOut", 10, 0, {false, 0, -50}, true, false, 10, 0},
                       PurchaseCase{"AFreeItemCostsNothing", 0, 0, {false, 0, 0}, true, true, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -15,7 +15,7 @@ constexpr const char* kFolders[] = {
     "/usr/share/fonts/dejavu-sans-fonts",
     "/usr/share/fonts/truetype",
     "/usr/local/share/fonts",
-    "/system/fonts",                     // Android
+    "/system/fonts",  // Android
 };
 
 bool IsFile(const std::filesystem::path& p) {

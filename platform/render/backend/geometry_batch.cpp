@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-
 namespace engine {
 namespace {
 
@@ -24,8 +23,7 @@ struct GeometryBatch::Buffers {
 GeometryBatch::GeometryBatch() : buffers_(new Buffers) {}
 GeometryBatch::~GeometryBatch() { delete buffers_; }
 
-bool GeometryBatch::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const DrawMesh& mesh,
-                         const Affine2D& toPixels) {
+bool GeometryBatch::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const DrawMesh& mesh, const Affine2D& toPixels) {
   const size_t n = mesh.vertices.size();
   if (n == 0 || mesh.indices.size() < 3) return false;
   auto& out = buffers_->vertices;

@@ -85,8 +85,8 @@ void RenderBackend::EndFrame() {
 
 RenderStats RenderBackend::stats() const {
   const Parts& p = *parts_;
-  return {p.lastCalls, p.textures.size(), p.textures.uploads(), p.text.labelCount(), p.text.fontCount(),
-          p.text.renders()};
+  return {p.lastCalls,         p.textures.size(),  p.textures.uploads(),
+          p.text.labelCount(), p.text.fontCount(), p.text.renders()};
 }
 
 }  // namespace engine

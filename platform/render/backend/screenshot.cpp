@@ -6,8 +6,7 @@ namespace engine {
 
 std::optional<ImageRGBA> ReadRendererPixels(SDL_Renderer* renderer, std::string* error) {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0 || w > kMaxImageSide ||
-      h > kMaxImageSide) {
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
     if (error) *error = "the picture is empty or too large (" + std::to_string(w) + "x" + std::to_string(h) + ")";
     return std::nullopt;
   }

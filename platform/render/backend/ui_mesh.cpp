@@ -49,8 +49,7 @@ Vector2 SquarePoint(float degrees) {
 // A pie of the rectangle, swept from the fill origin by amount * 360 degrees.
 // Angles are taken in the rectangle stretched to a square, so half a fill is
 // exactly half of a wide gauge too.
-void AppendRadial(DrawMesh& out, const Image& image, const Rect& r, const UvMap& map, const Affine2D& xf,
-                  Color color) {
+void AppendRadial(DrawMesh& out, const Image& image, const Rect& r, const UvMap& map, const Affine2D& xf, Color color) {
   static constexpr float kOriginAngle[4] = {-90, 0, 90, 180};  // bottom, right, top, left
   const int origin = image.fillOrigin();
   const float start = kOriginAngle[origin >= 0 && origin < 4 ? origin : 0];
@@ -73,8 +72,7 @@ void AppendRadial(DrawMesh& out, const Image& image, const Rect& r, const UvMap&
   AppendFan(out, pts, n, map, xf, color);
 }
 
-void AppendFilled(DrawMesh& out, const Image& image, const Rect& r, const UvMap& map, const Affine2D& xf,
-                  Color color) {
+void AppendFilled(DrawMesh& out, const Image& image, const Rect& r, const UvMap& map, const Affine2D& xf, Color color) {
   const float amount = image.fillAmount();
   if (amount <= 0) return;
   Rect part = r;

@@ -126,8 +126,8 @@ void EventTranslator::HandleKey(const SDL_Event& e, bool down, Action& action) {
 void EventTranslator::HandleFinger(const SDL_Event& e) {
   const int64_t sdlId = e.tfinger.fingerId;
   const Vector2 p = FingerToPixels(e.tfinger.x, e.tfinger.y);
-  auto held = std::find_if(fingers_.begin(), fingers_.end(),
-                           [&](const Finger& f) { return f.used && f.sdlId == sdlId; });
+  auto held =
+      std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.used && f.sdlId == sdlId; });
   if (e.type == SDL_FINGERDOWN) {
     if (held != fingers_.end()) return;
     // Pointer ids are the slots: small, reused, and never the mouse's -1.

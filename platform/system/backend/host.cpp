@@ -122,16 +122,16 @@ bool Host::Open(const HostOptions& options, std::string* error) {
   impl_ = std::move(impl);
   Impl& m = *impl_;
   if (!o.headless && !ShowsOnAScreen()) {
-    const std::string why = std::string("no display available (SDL found only its \"") +
-                            SDL_GetCurrentVideoDriver() + "\" video driver)";
+    const std::string why =
+        std::string("no display available (SDL found only its \"") + SDL_GetCurrentVideoDriver() + "\" video driver)";
     Close();
     noDisplay_ = true;
     return Fail(error, why);
   }
 
   const Uint32 flags = o.headless ? 0u : static_cast<Uint32>(SDL_WINDOW_RESIZABLE);
-  m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                              flags);
+  m.window =
+      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!m.window) {
     const std::string why = SDL_GetError();
     Close();
@@ -182,8 +182,7 @@ void Host::Close() {
   Impl& m = *impl_;
   if (m.hookTarget) {
     auto& hook = Engine::hooks().render;
-    if (const auto* mine = hook.target<RenderHook>(); mine && mine->host == m.hookTarget)
-      hook = mine->previous;
+    if (const auto* mine = hook.target<RenderHook>(); mine && mine->host == m.hookTarget) hook = mine->previous;
     *m.hookTarget = nullptr;
   }
   m.audio.Close();

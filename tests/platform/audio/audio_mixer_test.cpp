@@ -1,8 +1,9 @@
 // Mixer assets: groups, their decibel volumes through the chain up to Master,
 // and the exposed parameters a settings panel drives.
+#include "platform/audio/audio_mixer.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/decibels.h"
 #include "tests/platform/audio/audio_test_util.h"

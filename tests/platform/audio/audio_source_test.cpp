@@ -1,4 +1,6 @@
 // What a source sounds like, heard through the mixer rendered on demand.
+#include "platform/audio/audio_source.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_mixer.h"
-#include "platform/audio/audio_source.h"
 #include "tests/platform/audio/audio_test_util.h"
 #include "tests/support/headless.h"
 
@@ -79,18 +80,18 @@ TEST_P(SilentSource, RendersSilenceWhileStillPlaying) {
   EXPECT_TRUE(s->isPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SilentSource,
-    ::testing::Values(SilenceCase{"Muted", [](AudioSource& s) { s.SetMute(true); }},
-                      SilenceCase{"VolumeZero", [](AudioSource& s) { s.SetVolume(0.0f); }},
-                      SilenceCase{"NegativeVolume", [](AudioSource& s) { s.SetVolume(-3.0f); }},
-                      SilenceCase{"PitchZeroHolds", [](AudioSource& s) { s.SetPitch(0.0f); }},
-                      SilenceCase{"NegativePitchHolds", [](AudioSource& s) { s.SetPitch(-1.0f); }},
-                      SilenceCase{"GroupAtMinus80Db",
-                                  [](AudioSource& s) {
-                                    s.outputAudioMixerGroup()->audioMixer()->SetFloat("MusicVolume", -80.0f);
-                                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SilentSource,
+                         ::testing::Values(SilenceCase{"Muted", [](AudioSource& s) { s.SetMute(true); }},
+                                           SilenceCase{"VolumeZero", [](AudioSource& s) { s.SetVolume(0.0f); }},
+                                           SilenceCase{"NegativeVolume", [](AudioSource& s) { s.SetVolume(-3.0f); }},
+                                           SilenceCase{"PitchZeroHolds", [](AudioSource& s) { s.SetPitch(0.0f); }},
+                                           SilenceCase{"NegativePitchHolds", [](AudioSource& s) { s.SetPitch(-1.0f); }},
+                                           SilenceCase{"GroupAtMinus80Db",
+                                                       [](AudioSource& s) {
+                                                         s.outputAudioMixerGroup()->audioMixer()->SetFloat(
+                                                             "MusicVolume", -80.0f);
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioSourceTest, OneShotsInTheSameFrameOverlap) {
   auto clip = Tone("coin", 0.5f, 48000, 440.0f, 0.25f);  // two fit under the limiter
@@ -212,21 +213,21 @@ TEST_P(StoppedSource, SilencesEveryVoice) {
   EXPECT_LT(Rms(Render(0.1)), audiotest::kSilent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StoppedSource,
-    ::testing::Values(StopCase{"Stop", [](AudioSource& s) { s.Stop(); }},
-                      StopCase{"DestroyObject", [](AudioSource& s) { Destroy(&s.gameObject()); }},
-                      StopCase{"DestroyComponent", [](AudioSource& s) { Destroy(&s); }},
-                      StopCase{"Deactivate", [](AudioSource& s) { s.gameObject().SetActive(false); }},
-                      StopCase{"DeactivateParent",
-                               [](AudioSource& s) {
-                                 auto* parent = GameObject::Create("Parent");
-                                 s.transform().SetParent(&parent->transform());
-                                 parent->SetActive(false);
-                               }},
-                      StopCase{"Disable", [](AudioSource& s) { s.SetEnabled(false); }},
-                      StopCase{"ResetRun", [](AudioSource&) { engine::ResetRun(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StoppedSource,
+                         ::testing::Values(StopCase{"Stop", [](AudioSource& s) { s.Stop(); }},
+                                           StopCase{"DestroyObject", [](AudioSource& s) { Destroy(&s.gameObject()); }},
+                                           StopCase{"DestroyComponent", [](AudioSource& s) { Destroy(&s); }},
+                                           StopCase{"Deactivate",
+                                                    [](AudioSource& s) { s.gameObject().SetActive(false); }},
+                                           StopCase{"DeactivateParent",
+                                                    [](AudioSource& s) {
+                                                      auto* parent = GameObject::Create("Parent");
+                                                      s.transform().SetParent(&parent->transform());
+                                                      parent->SetActive(false);
+                                                    }},
+                                           StopCase{"Disable", [](AudioSource& s) { s.SetEnabled(false); }},
+                                           StopCase{"ResetRun", [](AudioSource&) { engine::ResetRun(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioSourceTest, PlayOnAwakeStartsWithTheSceneAndOnEveryActivation) {
   auto clip = Tone("music", 5.0f);
@@ -329,7 +330,7 @@ TEST_F(SpatialTest, FarFromTheListenerIsQuieterThan2D) {
   const double flat = Heard(0.0f, {100, 0, 0});
   EXPECT_LT(Heard(1.0f, {100, 0, 0}), flat * 0.1);
   EXPECT_LT(Heard(1.0f, {0, 0, 1000}), audiotest::kSilent);  // beyond maxDistance
-  EXPECT_NEAR(Heard(1.0f, {0, 0.5f, 0}), flat, 0.01);         // within minDistance
+  EXPECT_NEAR(Heard(1.0f, {0, 0.5f, 0}), flat, 0.01);        // within minDistance
   // Half way between the two.
   EXPECT_NEAR(Heard(0.5f, {0, 10, 0}), flat * (0.5 + 0.5 * 0.1), 0.01);
 }

@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                         Make("A");
                         Make("B");
                       },
-                      nullptr, 1,
+                      nullptr,
+                      1,
                       {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.Start", "A.FixedUpdate",
                        "B.FixedUpdate", "A.Update", "B.Update"}},
         LifecycleCase{"AnEarlierAwakeDeactivatesALaterObjectWhichGetsNothingUntilActivated",
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                         g_b = Make("B");
                         a->onAwake = [](Recorder&) { g_b->gameObject().SetActive(false); };
                       },
-                      [] { g_b->gameObject().SetActive(true); }, 2,
+                      [] { g_b->gameObject().SetActive(true); },
+                      2,
                       {"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "B.Awake", "B.OnEnable",
                        "B.Start", "A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update"}},
         LifecycleCase{"AddComponentAtRunTimeWakesBeforeReturningAndStartsNextFrame",
@@ -95,22 +97,24 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       {"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "C.Awake", "C.OnEnable",
                        "returned", "C.Start", "A.FixedUpdate", "C.FixedUpdate", "A.Update", "C.Update"}},
-        LifecycleCase{"DestroyInUpdateTakesEffectAtTheEndOfTheFrame",
-                      [] {
-                        auto* a = Make("A");
-                        Make("B");
-                        a->onUpdate = [](Recorder& self) { Destroy(&self.gameObject()); };
-                      },
-                      nullptr, 2,
-                      {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.Start", "A.FixedUpdate",
-                       "B.FixedUpdate", "A.Update", "B.Update", "A.OnDisable", "A.OnDestroy", "B.FixedUpdate",
-                       "B.Update"}},
+        LifecycleCase{
+            "DestroyInUpdateTakesEffectAtTheEndOfTheFrame",
+            [] {
+              auto* a = Make("A");
+              Make("B");
+              a->onUpdate = [](Recorder& self) { Destroy(&self.gameObject()); };
+            },
+            nullptr,
+            2,
+            {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate",
+             "A.Update", "B.Update", "A.OnDisable", "A.OnDestroy", "B.FixedUpdate", "B.Update"}},
         LifecycleCase{"DeactivatingAParentDisablesItsChildren",
                       [] {
                         auto* p = Make("P");
                         Make("K", &p->transform());
                       },
-                      [] { GameObject::Find("P")->SetActive(false); }, 2,
+                      [] { GameObject::Find("P")->SetActive(false); },
+                      2,
                       {"P.Awake", "P.OnEnable", "K.Awake", "K.OnEnable", "P.Start", "K.Start", "P.FixedUpdate",
                        "K.FixedUpdate", "P.Update", "K.Update", "P.OnDisable", "K.OnDisable"}},
         LifecycleCase{"AComponentDisabledBeforeItsStartStartsWhenEnabledAgain",
@@ -118,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                         auto* a = Make("A");
                         a->onAwake = [](Recorder& self) { self.SetEnabled(false); };
                       },
-                      [] { GameObject::Find("A")->GetComponent<Recorder>()->SetEnabled(true); }, 2,
+                      [] { GameObject::Find("A")->GetComponent<Recorder>()->SetEnabled(true); },
+                      2,
                       {"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update"}}),
     [](const ::testing::TestParamInfo<LifecycleCase>& info) { return std::string(info.param.name); });
 

@@ -1,11 +1,11 @@
 // Where the data dir is, from the flag and the environment.
+#include "platform/prefs/data_dir.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <optional>
 #include <string>
-
-#include "platform/prefs/data_dir.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,8 @@
 // Opening the store from the data dir: a damaged file is kept aside under a
 // timestamped name and never overwritten; a dir that cannot hold the file
 // leaves the game on memory. Both say so in the log.
+#include "platform/prefs/prefs_stores.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 #include <regex>
 
 #include "platform/core/log.h"
-#include "platform/prefs/prefs_stores.h"
 #include "prefs_test_util.h"
 
 namespace engine {

@@ -1,7 +1,6 @@
 #pragma once
 // Helpers for the preference store tests: a temp dir that cleans up after
 // itself, and direct SQLite access to look at what the store wrote.
-#include "tests/support/temp_dir.h"
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -12,6 +11,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace prefs_test {
 

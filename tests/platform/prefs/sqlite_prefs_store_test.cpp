@@ -1,11 +1,12 @@
 // What the SQLite store leaves in the file, seen through a plain connection,
 // and how it copes with data and failures that the game did not cause.
+#include "platform/prefs/sqlite_prefs_store.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "platform/core/log.h"
-#include "platform/prefs/sqlite_prefs_store.h"
 #include "prefs_test_util.h"
 
 namespace engine {
@@ -46,9 +47,9 @@ TEST_F(SqliteStoreTest, ValuesAreStoredWithTheirOwnSqliteTypes) {
   prefs_->SetFloat("Volume Music", 0.25f);
   prefs_->SetString("Name", "Koin");
   Db db(file_);
-  EXPECT_EQ(db.Rows("SELECT key, type, typeof(value), value FROM prefs ORDER BY key"),
-            (std::vector<std::string>{"COINS|int|integer|500", "Name|string|text|Koin",
-                                      "Volume Music|float|real|0.25"}));
+  EXPECT_EQ(
+      db.Rows("SELECT key, type, typeof(value), value FROM prefs ORDER BY key"),
+      (std::vector<std::string>{"COINS|int|integer|500", "Name|string|text|Koin", "Volume Music|float|real|0.25"}));
 }
 
 TEST_F(SqliteStoreTest, TheTwoTablesAreSeparate) {
@@ -75,14 +76,8 @@ TEST_F(SqliteStoreTest, RowsThatDoNotMatchTheirTypeReadAsTheDefault) {
     bool warns;
   };
   const Case cases[] = {
-      {"'int', 4294967296", true},
-      {"'int', -2147483649", true},
-      {"'int', '7'", false},
-      {"'int', 7.0", false},
-      {"'float', 1e300", true},
-      {"'float', 3", false},
-      {"'string', x'41'", false},
-      {"'string', 65", false},
+      {"'int', 4294967296", true}, {"'int', -2147483649", true}, {"'int', '7'", false},      {"'int', 7.0", false},
+      {"'float', 1e300", true},    {"'float', 3", false},        {"'string', x'41'", false}, {"'string', 65", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.insert);

@@ -52,8 +52,8 @@ TEST_P(StoreContract, IntsRoundTripAcrossTheWholeRange) {
 }
 
 TEST_P(StoreContract, FloatsRoundTripExactly) {
-  for (float v : {0.0f, 0.55f, -3.25f, 1e-30f, std::numeric_limits<float>::max(),
-                  std::numeric_limits<float>::infinity()}) {
+  for (float v :
+       {0.0f, 0.55f, -3.25f, 1e-30f, std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()}) {
     store_->SetFloat("Volume Sfx", v);
     EXPECT_EQ(store_->GetFloat("Volume Sfx", 9.0f), v);
   }

@@ -1,8 +1,9 @@
 // Stored properties read and write the store at each use.
+#include "platform/prefs/stored.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/prefs/prefs.h"
-#include "platform/prefs/stored.h"
 
 namespace engine {
 namespace {
@@ -54,8 +55,8 @@ TEST_F(StoredTest, SwitchesReadTrueInAnyCaseAndEverythingElseAsFalse) {
   const struct {
     const char* text;
     bool on;
-  } cases[] = {{"True", true},   {"true", true},   {"TRUE", true},  {"tRuE", true},   {"False", false},
-               {"false", false}, {"1", false},     {"yes", false},  {"", false},      {" true", false},
+  } cases[] = {{"True", true},   {"true", true},   {"TRUE", true}, {"tRuE", true}, {"False", false},
+               {"false", false}, {"1", false},     {"yes", false}, {"", false},    {" true", false},
                {"true ", false}, {"truee", false}, {"tru", false}};
   const StoredSwitch sw("Switch", true);
   for (const auto& c : cases) {

@@ -139,14 +139,16 @@ TEST(HelperPrograms, RunWithoutAShellAndReportFailure) {
 TEST(FrameClock, HeadlessStepsAreFixedAndWindowStepsFollowTheClock) {
   double now = 10;
   double slept = 0;
-  FrameClock fixed(true, [&] { return now; }, [&](double s) { slept += s; });
+  FrameClock fixed(
+      true, [&] { return now; }, [&](double s) { slept += s; });
   EXPECT_DOUBLE_EQ(fixed.NextFrame(), 1.0 / 60);
   now += 5;
   EXPECT_DOUBLE_EQ(fixed.NextFrame(), 1.0 / 60);
   fixed.LimitTo(1.0 / 60);
   EXPECT_EQ(slept, 0);
 
-  FrameClock real(false, [&] { return now; }, [&](double s) { slept += s; });
+  FrameClock real(
+      false, [&] { return now; }, [&](double s) { slept += s; });
   EXPECT_DOUBLE_EQ(real.NextFrame(), 1.0 / 60);
   now += 0.025;
   EXPECT_NEAR(real.NextFrame(), 0.025, 1e-9);

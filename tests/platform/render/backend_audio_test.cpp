@@ -57,9 +57,8 @@ TEST_F(AudioOutput, MixerOutputReachesTheDiskDriver) {
   std::vector<float> tone(48000);
   for (size_t i = 0; i < tone.size(); ++i)
     tone[i] = 0.5f * std::sin(6.2831853f * 440.0f * static_cast<float>(i) / 48000);
-  const VoiceHandle voice =
-      Mixer::Get().Start(1, AudioClip::Create("tone", 48000, std::move(tone)), nullptr, VoiceParams{.loop = true}, 1.0f,
-                         false);
+  const VoiceHandle voice = Mixer::Get().Start(1, AudioClip::Create("tone", 48000, std::move(tone)), nullptr,
+                                               VoiceParams{.loop = true}, 1.0f, false);
   ASSERT_TRUE(voice.valid());
 
   AudioDevice device;

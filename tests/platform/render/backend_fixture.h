@@ -1,8 +1,8 @@
 #pragma once
 // A headless host (offscreen window, software renderer) over a fresh run, and
 // helpers that build a small scene and read back what was really drawn.
-#include "tests/support/temp_dir.h"
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/data/image_codec.h"
 #include "platform/render/camera.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/standard_hooks.h"
 #include "tests/support/headless.h"
+#include "tests/support/temp_dir.h"
 
 namespace backendtest {
 
@@ -124,8 +124,7 @@ class HostFixture : public test::Headless {
            std::abs(got.b - want.b) <= tolerance;
   }
   static Rgb Of(engine::Color c) {
-    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
-            static_cast<int>(c.b * 255 + 0.5f)};
+    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
   }
 
   engine::Host host;

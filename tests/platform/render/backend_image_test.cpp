@@ -52,18 +52,18 @@ constexpr auto kH = Image::FillMethod::Horizontal, kV = Image::FillMethod::Verti
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, Fill,
-    ::testing::Values(FillCase{"HorizontalFromLeft", kH, Image::kOriginLeft, 0.5f, true, {{-60, 0}}, {60, 0}},
-                      FillCase{"HorizontalFromRight", kH, Image::kOriginRight, 0.25f, true, {{80, 0}}, {20, 0}},
-                      FillCase{"VerticalFromBottom", kV, Image::kOriginBottom, 0.3f, true, {{0, -80}}, {0, -20}},
-                      FillCase{"VerticalFromTop", kV, Image::kOriginTop, 0.5f, true, {{0, 60}}, {0, -60}},
-                      // From the top clockwise, a quarter is the top-right quarter.
-                      FillCase{"RadialQuarterFromTop", kR, Image::kRadialTop, 0.25f, true, {{60, 60}}, {-60, 60}},
-                      FillCase{"RadialQuarterAnticlockwise", kR, Image::kRadialTop, 0.25f, false, {{-60, 60}}, {60, 60}},
-                      FillCase{"RadialThreeQuartersFromBottom", kR, Image::kRadialBottom, 0.74f, true, {{60, 60}},
-                               {40, -80}},
-                      FillCase{"RadialFull", kR, Image::kRadialRight, 1.0f, true, {{95, -95}}, {0, 105}},
-                      FillCase{"RadialEmpty", kR, Image::kRadialRight, 0.0f, true, {}, {60, 60}},
-                      FillCase{"HorizontalEmpty", kH, Image::kOriginLeft, 0.0f, true, {}, {-95, 0}}),
+    ::testing::Values(
+        FillCase{"HorizontalFromLeft", kH, Image::kOriginLeft, 0.5f, true, {{-60, 0}}, {60, 0}},
+        FillCase{"HorizontalFromRight", kH, Image::kOriginRight, 0.25f, true, {{80, 0}}, {20, 0}},
+        FillCase{"VerticalFromBottom", kV, Image::kOriginBottom, 0.3f, true, {{0, -80}}, {0, -20}},
+        FillCase{"VerticalFromTop", kV, Image::kOriginTop, 0.5f, true, {{0, 60}}, {0, -60}},
+        // From the top clockwise, a quarter is the top-right quarter.
+        FillCase{"RadialQuarterFromTop", kR, Image::kRadialTop, 0.25f, true, {{60, 60}}, {-60, 60}},
+        FillCase{"RadialQuarterAnticlockwise", kR, Image::kRadialTop, 0.25f, false, {{-60, 60}}, {60, 60}},
+        FillCase{"RadialThreeQuartersFromBottom", kR, Image::kRadialBottom, 0.74f, true, {{60, 60}}, {40, -80}},
+        FillCase{"RadialFull", kR, Image::kRadialRight, 1.0f, true, {{95, -95}}, {0, 105}},
+        FillCase{"RadialEmpty", kR, Image::kRadialRight, 0.0f, true, {}, {60, 60}},
+        FillCase{"HorizontalEmpty", kH, Image::kOriginLeft, 0.0f, true, {}, {-95, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ImageDrawing : public HostFixture {};
@@ -80,9 +80,7 @@ std::shared_ptr<Sprite> FramedSprite() {
 
 TEST_F(ImageDrawing, BorderedSpriteIsNineSliced) {
   OpenHost(640, 360);
-  StartCanvasScene([&] {
-    ColouredImage("Panel", {640, 360}, {300, 300}, Color::White())->SetSprite(FramedSprite());
-  });
+  StartCanvasScene([&] { ColouredImage("Panel", {640, 360}, {300, 300}, Color::White())->SetSprite(FramedSprite()); });
   const ImageRGBA shot = Shot();
   const Rgb red{255, 0, 0}, green{0, 255, 0};
   // Borders keep their 10 canvas units; stretched whole, the frame would be 100.

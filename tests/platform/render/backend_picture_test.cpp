@@ -48,9 +48,12 @@ TEST_F(Picture, WorldCanvasAndTextLandWhereTheyBelong) {
   for (int y = static_cast<int>(from.y); y < static_cast<int>(to.y); ++y)
     for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x) {
       const Rgb c = At(shot, x, y);
-      if (Near(c, Of(kYellow), 8)) ++text;
-      else if (Near(c, Of(kBackground), 2)) ++background;
-      else ++other;  // anti-aliased edges
+      if (Near(c, Of(kYellow), 8))
+        ++text;
+      else if (Near(c, Of(kBackground), 2))
+        ++background;
+      else
+        ++other;  // anti-aliased edges
     }
   EXPECT_GT(text, 200);
   EXPECT_GT(background, text);

@@ -33,9 +33,9 @@ struct Sample {
 
 TEST(Gradient, BlendsLinearlyBetweenKeysAndHoldsAtTheKeys) {
   const Gradient g = Gauge();
-  for (const Sample& s : {Sample{0.0f, kRed}, Sample{0.3f, kYellow}, Sample{1.0f, kGreen},
-                          Sample{0.15f, {1, 0.5f, 0, 1}}, Sample{0.65f, {0.5f, 1, 0, 1}},
-                          Sample{0.93f, {0.1f, 1, 0, 1}}})
+  for (const Sample& s :
+       {Sample{0.0f, kRed}, Sample{0.3f, kYellow}, Sample{1.0f, kGreen}, Sample{0.15f, {1, 0.5f, 0, 1}},
+        Sample{0.65f, {0.5f, 1, 0, 1}}, Sample{0.93f, {0.1f, 1, 0, 1}}})
     ExpectColor(g.Evaluate(s.t), s.want, s.t);
 }
 
