@@ -4,6 +4,13 @@ SAN_DIR   ?= build-sanitize
 BENCH_DIR ?= build-bench
 JOBS      ?= $(shell nproc)
 GEN       := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# ccache, when the machine has it, makes the second and later builds of a tree
+# (and of its sanitizer copies) take seconds; paths are kept relative to the
+# checkout so that two clones share one cache.
+ifneq ($(shell command -v ccache 2>/dev/null),)
+GEN       += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+export CCACHE_BASEDIR ?= $(CURDIR)
+endif
 
 .PHONY: all deps build play test test-sanitize bench clean
 
