@@ -5,7 +5,7 @@
 #include "game/art/art_shape.h"
 #include "game/art/game_art.h"
 #include "game/art/raster.h"
-#include "game/scenes/content.h"
+#include "game/content/content.h"
 #include "platform/core/log.h"
 
 namespace {

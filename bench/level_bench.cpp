@@ -6,9 +6,9 @@
 
 #include <cmath>
 
+#include "game/content/content.h"
 #include "game/driving/cars.h"
 #include "game/level/autopilot.h"
-#include "game/scenes/content.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/vehicle_builder.h"
 #include "platform/core/all.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/scenes/content.h"
+#include "game/content/content.h"
 #include "platform/core/math.h"
 
 namespace engine {

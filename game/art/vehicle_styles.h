@@ -3,7 +3,7 @@
 // and pixels, and the parts the styles share (chassis, wells, lights, bumpers).
 #include "game/art/art_frame.h"
 #include "game/art/art_kit.h"
-#include "game/scenes/content.h"
+#include "game/content/content.h"
 
 struct BodyPen {
   BodyPen(Raster& raster, const ArtFrame& frame, const VehicleDef& def);

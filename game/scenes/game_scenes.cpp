@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/scenes/content.h"
+#include "game/content/content.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/state/wallet.h"

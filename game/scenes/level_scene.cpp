@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "game/content/content.h"
 #include "game/driving/blur.h"
 #include "game/driving/camera_follow.h"
 #include "game/level/autopilot.h"
 #include "game/level/finish.h"
 #include "game/level/my_cars.h"
 #include "game/scenes/common_objects.h"
-#include "game/scenes/content.h"
 #include "game/scenes/level_ui.h"
 #include "game/scenes/vehicle_builder.h"
 #include "game/scenes/world_looks.h"

@@ -2,7 +2,7 @@
 // Pictures of the menu's cards: vehicles, stages and garage upgrades.
 #include <memory>
 
-#include "game/scenes/content.h"
+#include "game/content/content.h"
 #include "platform/render/sprite.h"
 
 namespace MenuArt {

@@ -1,6 +1,6 @@
 #pragma once
 // The contents of the menu's five tabs.
-#include "game/scenes/content.h"
+#include "game/content/content.h"
 #include "platform/core/all.h"
 
 class StarMenu;

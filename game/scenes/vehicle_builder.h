@@ -2,7 +2,7 @@
 // Builds one vehicle of a level from its definition: the body (tag "Car") with
 // the chassis, cabin and tailgate colliders, two wheels on sprung wheel joints,
 // the boxes on the bed under the "Box Value" holder and the bed's cargo trigger.
-#include "game/scenes/content.h"
+#include "game/content/content.h"
 #include "platform/core/all.h"
 
 class Cars;

@@ -3,7 +3,7 @@
 // physics. Kept apart from the builders so the art can change freely.
 #include <string_view>
 
-#include "game/scenes/content.h"
+#include "game/content/content.h"
 #include "platform/core/all.h"
 
 void AddBodyLook(engine::GameObject& body, const VehicleDef& def);

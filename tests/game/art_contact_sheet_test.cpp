@@ -15,7 +15,7 @@
 
 #include "game/art/bitmap_font.h"
 #include "game/art/game_art.h"
-#include "game/scenes/content.h"
+#include "game/content/content.h"
 #include "platform/data/image_codec.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture2d.h"

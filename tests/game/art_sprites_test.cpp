@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/art/game_art.h"
-#include "game/scenes/content.h"
+#include "game/content/content.h"
 #include "platform/core/log.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture2d.h"

@@ -3,7 +3,7 @@
 // cannot be finished is a content fault.
 #include <gtest/gtest.h>
 
-#include "game/scenes/content.h"
+#include "game/content/content.h"
 #include "tests/game/game_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The game's content files: they load, they are complete, and bad data is tamed.
-#include "game/scenes/content.h"
+#include "game/content/content.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The vehicle, its pedals and the engine sound.
 #include <gtest/gtest.h>
 
+#include "game/content/content.h"
 #include "game/driving/cars.h"
 #include "game/driving/gas_brake.h"
 #include "game/driving/speedometer.h"
-#include "game/scenes/content.h"
 #include "game/scenes/vehicle_builder.h"
 #include "platform/input/input.h"
 #include "platform/physics/all.h"

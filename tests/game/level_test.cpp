@@ -1,6 +1,7 @@
 // A real level scene: fuel, pickups, cargo, camera and gauges.
 #include <gtest/gtest.h>
 
+#include "game/content/content.h"
 #include "game/driving/box_value.h"
 #include "game/driving/camera_follow.h"
 #include "game/driving/cars.h"
@@ -11,7 +12,6 @@
 #include "game/level/finish.h"
 #include "game/level/my_cars.h"
 #include "game/level/panel_finish.h"
-#include "game/scenes/content.h"
 #include "platform/audio/mixer.h"
 #include "platform/physics/all.h"
 #include "platform/prefs/prefs.h"

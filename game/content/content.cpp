@@ -1,4 +1,4 @@
-#include "game/scenes/content.h"
+#include "game/content/content.h"
 
 #include <algorithm>
 #include <cmath>
