@@ -38,4 +38,5 @@ class AudioManager : public engine::Component {
 
  private:
   const std::shared_ptr<engine::AudioClip>* ClipFor(std::string_view name) const;
+  void PurchaseDecided(bool bought);
 };

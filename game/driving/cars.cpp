@@ -8,8 +8,8 @@
 #include "game/driving/blur.h"
 #include "game/driving/gas_brake.h"
 #include "game/driving/health_bar.h"
+#include "game/driving/level_end.h"
 #include "game/driving/score.h"
-#include "game/level/finish.h"
 #include "game/state/game_keys.h"
 #include "game/state/wallet.h"
 #include "platform/prefs/prefs.h"
@@ -71,7 +71,7 @@ void Cars::LifeEngine() {
 
 void Cars::FixedUpdate() {
   if (auto* body = rigid.get()) speedometerCars = body->velocity().magnitude() * 3.6f;
-  if (Finish::finish) {
+  if (LevelEnd::finished) {
     UpGasbrake();
     DeadEngine();
     return;
@@ -157,7 +157,8 @@ void Cars::OnTriggerEnter2D(engine::Collider2D& other) {
     fade();
     AudioManager::Playshot("Gems");
   } else if (tag == "Fuel") {
-    dead = false;
+    // No reset of `dead` here: a dead vehicle returned above, so dead is final
+    // and a can only brings a coasting engine back (through the gauge).
     HealthBar::ResetFuel();
     fade();
     AudioManager::Playshot("Fuel");

@@ -5,6 +5,7 @@
 
 #include "game/audio/audio_manager.h"
 #include "game/driving/box_value.h"
+#include "game/driving/health_bar.h"
 #include "game/driving/score.h"
 #include "game/level/finish.h"
 #include "game/state/game_keys.h"
@@ -29,7 +30,10 @@ int StoredTotalLevel() {
 }
 }  // namespace
 
-void PanelFinish::Awake() { instance = this; }
+void PanelFinish::Awake() {
+  instance = this;
+  HealthBar::OnEngineDead.AddFor(this, &PanelFinish::StartFinishPanel);
+}
 
 void PanelFinish::Start() {
   indexlevel = engine::SceneManager::GetActiveScene().buildIndex;
