@@ -12,7 +12,12 @@ GEN       += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 export CCACHE_BASEDIR ?= $(CURDIR)
 endif
 
-.PHONY: all deps build play test test-sanitize bench clean
+# Warnings stop the build only where asked (CI: WERROR=ON); a newcomer's newer
+# compiler may warn where ours does not, and `make play` must still work.
+WERROR    ?= OFF
+GEN       += -DCRATE_WERROR=$(WERROR)
+
+.PHONY: all deps build play test test-sanitize bench lint clean
 
 all: build
 
@@ -35,6 +40,11 @@ test-sanitize: deps
 	@cmake --build $(SAN_DIR) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS)
+
+# Formatting and the .clang-tidy checks; needs only a configured build tree.
+lint: deps
+	@cmake -S . -B $(BUILD_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@bash scripts/lint.sh $(BUILD_DIR) $(JOBS)
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DCRATE_BENCH=ON -DCRATE_TESTS=OFF >/dev/null

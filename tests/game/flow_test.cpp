@@ -93,7 +93,7 @@ TEST_F(Flow, ADamagedStarGameStartsLevelOneInsteadOfNowhere) {
   EXPECT_TRUE(log.ContainsText("Star Game"));
 }
 
-TEST_F(Flow, TheOverlayMutesTheMusicAndAsksForTheInterstitialOnlyWhenAManagerExists) {
+TEST_F(Flow, TheOverlayMutesTheMusicUntilTheNextScenesMusicStarts) {
   StartGame(0);
   Frames(2);
   ASSERT_TRUE(MusicSound::Audio);
