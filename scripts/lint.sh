@@ -26,16 +26,16 @@ if [ -z "$tidy" ]; then
   echo "error: run-clang-tidy is missing (package clang-tidy)" >&2
   exit 1
 fi
-# Our own sources only (the database also lists nothing else today, but a
-# dependency built from source must not be linted). GCC-only warning options
-# in the database mean nothing to clang.
+# The shipped code: app, framework, game and platform. The tests are only
+# formatted here; their GoogleTest-heavy files would double the time CI spends
+# on this step. GCC-only warning options in the database mean nothing to clang.
 root=$(pwd -P | sed 's/[][\.*^$()+?{}|]/\\&/g')
 echo "== clang-tidy over $build_dir/compile_commands.json, $jobs jobs"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
 "$tidy" -p "$build_dir" -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option \
-  "^$root/(app|framework|game|platform|tests)/" >"$log" 2>&1 || status=$?
+  "^$root/(app|framework|game|platform)/" >"$log" 2>&1 || status=$?
 # Only the findings: clang-tidy's progress and counting lines say nothing.
 sed -i 's/\x1b\[[0-9;]*m//g' "$log"
 grep -E '(warning|error):' "$log" | sort -u || true
