@@ -5,6 +5,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/menu/score_menu.h"
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 
@@ -20,8 +21,8 @@ int SaturatingAdd(int balance, long long amount) {
 }
 
 void LoadMirrors() {
-  ScoreMenu::coin = Prefs::GetInt(GameKeys::kCoins, 0);
-  ScoreMenu::berlian = Prefs::GetInt(GameKeys::kBerlian, 0);
+  ScoreMenu::coin = Saved::Coins();
+  ScoreMenu::berlian = Saved::Berlian();
 }
 
 void AddCoins(long long amount) {
