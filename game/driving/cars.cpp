@@ -11,6 +11,7 @@
 #include "game/driving/level_end.h"
 #include "game/driving/score.h"
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "game/state/wallet.h"
 #include "platform/prefs/prefs.h"
 
@@ -28,10 +29,10 @@ constexpr std::array<CoinTag, 6> kCoins{
 }  // namespace
 
 void Cars::Awake() {
-  index = Prefs::GetInt(GameKeys::kSelectCars, 1);
+  index = Saved::SelectedVehicle();
   if (ownIndex > 0 && index != ownIndex) index = ownIndex;
-  speedCar += static_cast<float>(Prefs::GetInt(GameKeys::EngineCars(index), 0));
-  fuel += static_cast<float>(Prefs::GetInt(GameKeys::FuelCars(index), 0));
+  speedCar += static_cast<float>(Saved::EngineBonus(index));
+  fuel += static_cast<float>(Saved::FuelBonus(index));
   FuelEngine = fuel;
   Score::boxCount = totalBox;
 }

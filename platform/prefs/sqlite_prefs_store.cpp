@@ -155,6 +155,9 @@ SqlitePrefsStore::Opened SqlitePrefsStore::Open(const std::filesystem::path& fil
     out.error = check.error;
     return out;
   }
+  if (!check.unreadableRows.empty())
+    Debug::LogWarning("Prefs: " + conn->name + ": " + check.unreadableRows +
+                      "; they read as the default and are kept as they are");
 
   std::string error;
   rc = PrepareSchema(conn->db, error);
