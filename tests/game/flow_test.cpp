@@ -233,6 +233,90 @@ TEST_F(Flow, LosingFocusMidDriveOpensThePauseMenu) {
   EXPECT_EQ(engine::Time::timeScale, 1);
 }
 
+// Ways a player may ask for the pause menu: none of them may stop a level
+// that is no longer being driven.
+enum class Ask { Escape, FocusLoss, PauseButton };
+
+struct PauseCase {
+  const char* name;
+  Ask ask;
+  bool overlay;  // after next, while the loading overlay runs; else with the results up
+};
+
+class PauseRefused : public Flow, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseRefused, OverTheResultsOrTheLoadingOverlay) {
+  const PauseCase& c = GetParam();
+  PublishThresholds(18, 0);
+  StartGame(1);
+  Frames(2);
+  Score::Coins = 250;
+  FinishWith(3);
+  ASSERT_TRUE(Until([] { return GameObject::Find("Next") != nullptr; }, 5));
+  if (c.overlay) {
+    ASSERT_TRUE(Click("Next"));
+  }
+  Frames(2);
+  switch (c.ask) {
+    case Ask::Escape:
+      engine::Input::QueueKeyDown(engine::Key::Escape);
+      Frames(1);
+      engine::Input::QueueKeyUp(engine::Key::Escape);
+      break;
+    case Ask::FocusLoss:
+      engine::Engine::SetApplicationPaused(true);
+      Frames(1);
+      engine::Engine::SetApplicationPaused(false);
+      break;
+    case Ask::PauseButton:
+      EXPECT_FALSE(Click("Pause")) << "the pause button is hidden once the level is over";
+      break;
+  }
+  Frames(1);
+  EXPECT_EQ(engine::Time::timeScale, 1);
+  EXPECT_EQ(GameObject::Find("Pause Menu"), nullptr);
+  if (c.overlay) {
+    ASSERT_TRUE(LeaveScene(1)) << "the overlay must still move on";
+    EXPECT_EQ(Scene(), 2);
+    EXPECT_EQ(Prefs::GetInt("COINS", 0), 250);
+  } else {
+    EXPECT_NE(GameObject::Find("Next"), nullptr) << "the results stay usable";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, PauseRefused,
+                         ::testing::Values(PauseCase{"EscapeOverResults", Ask::Escape, false},
+                                           PauseCase{"FocusLossOverResults", Ask::FocusLoss, false},
+                                           PauseCase{"ButtonOverResults", Ask::PauseButton, false},
+                                           PauseCase{"EscapeOverOverlay", Ask::Escape, true},
+                                           PauseCase{"FocusLossOverOverlay", Ask::FocusLoss, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Flow, EscapeAfterTheEngineDiedOpensNoPauseMenu) {
+  StartGame(1);
+  Frames(2);
+  Cars::DeadEngine();
+  engine::Input::QueueKeyDown(engine::Key::Escape);
+  Frames(1);
+  EXPECT_EQ(engine::Time::timeScale, 1);
+  EXPECT_EQ(GameObject::Find("Pause Menu"), nullptr);
+}
+
+TEST_F(Flow, PressingNextTwicePaysTheLevelOnce) {
+  PublishThresholds(18, 0);
+  StartGame(1);
+  Frames(2);
+  Score::Coins = 300;
+  Score::BerlianScore = 2;
+  FinishWith(3);
+  ASSERT_TRUE(PressNext());
+  ASSERT_TRUE(Click("Next"));
+  EXPECT_EQ(Prefs::GetInt("COINS", 0), 300);
+  EXPECT_EQ(Prefs::GetInt("BERLIAN", 0), 2);
+  ASSERT_TRUE(LeaveScene(1));
+  EXPECT_EQ(Prefs::GetInt("COINS", 0), 300);
+}
+
 TEST_F(Flow, AButtonPressAndReleaseLeavesItsScaleAndClicksOnce) {
   StartGame(1);
   Frames(2);
