@@ -125,6 +125,7 @@ GameObject* BuildVehicle(const VehicleDef& def, const VehicleTuning& tuning, Vec
   engineSound->SetLoop(true);
   engineSound->SetVolume(1);
   engineSound->SetPlayOnAwake(true);
+  engineSound->SetPauseWithTimeScale(true);  // silent in the pause menu, on again with the level
 
   auto* cars = body->AddComponent<Cars>();
   cars->Wheels = frontJoint;

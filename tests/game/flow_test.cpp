@@ -2,9 +2,14 @@
 // panel, and the pause menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
+#include "game/audio/audio_manager.h"
 #include "game/audio/music_sound.h"
 #include "game/driving/box_value.h"
 #include "game/driving/cars.h"
+#include "game/driving/gas_brake.h"
 #include "game/driving/score.h"
 #include "game/level/finish.h"
 #include "game/level/panel_finish.h"
@@ -330,6 +335,71 @@ TEST_F(Flow, AButtonPressAndReleaseLeavesItsScaleAndClicksOnce) {
   Frames(1);
   EXPECT_NEAR(pause->transform().localScale().x, scale.x, 1e-5);
   EXPECT_EQ(engine::Mixer::Get().VoicesStarted("Klik") - before, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The mix of the next `seconds`, as the sound device would pull it.
+double MixRms(double seconds) {
+  auto& mixer = engine::Mixer::Get();
+  const int frames = static_cast<int>(seconds * mixer.sampleRate());
+  std::vector<float> out(static_cast<size_t>(frames) * 2);
+  mixer.Render(out.data(), frames);
+  double sum = 0;
+  for (float v : out) sum += static_cast<double>(v) * v;
+  return out.empty() ? 0 : std::sqrt(sum / static_cast<double>(out.size()));
+}
+
+class PauseSound : public Flow {
+ protected:
+  void Drive() {
+    Prefs::SetInt("Music Settings", 0);  // the music follows its own setting; listen to the rest
+    StartGame(1);
+    Frames(2);
+    GasBrake::Gas = true;
+    Seconds(1);
+    MixRms(0.5);
+  }
+  static void Escape() {
+    engine::Input::QueueKeyDown(engine::Key::Escape);
+    Frames(1);
+    engine::Input::QueueKeyUp(engine::Key::Escape);
+    Frames(1);
+  }
+};
+
+TEST_F(PauseSound, TheEngineAndTheRoadsSoundsHoldWhilePausedAndResumeWithTheLevel) {
+  Drive();
+  EXPECT_GT(MixRms(0.2), 0.01) << "the engine sounds while driving";
+  AudioManager::Playshot("Coin");
+  Escape();
+  ASSERT_EQ(engine::Time::timeScale, 0);
+  EXPECT_LT(MixRms(0.3), 1e-4) << "engine and coin are held in the pause menu";
+  ASSERT_TRUE(Click("Resume"));
+  Frames(2);
+  EXPECT_GT(MixRms(0.2), 0.01) << "the engine is back with the level";
+}
+
+TEST_F(PauseSound, AFocusLossHoldsTheSoundToo) {
+  Drive();
+  engine::Engine::SetApplicationPaused(true);
+  Frames(1);
+  EXPECT_LT(MixRms(0.3), 1e-4);
+  engine::Engine::SetApplicationPaused(false);
+  ASSERT_TRUE(Click("Resume"));
+  Frames(2);
+  EXPECT_GT(MixRms(0.2), 0.01);
+}
+
+TEST_F(PauseSound, ThePauseMenusOwnButtonsStillClick) {
+  Drive();
+  Escape();
+  MixRms(0.3);
+  AudioManager::Playshot("Klik");
+  Frames(1);
+  EXPECT_GT(MixRms(0.1), 1e-3);
 }
 
 }  // namespace
