@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
   engine::Engine::Start(first);
   for (long long frame = 0;; ++frame) {
     if (options.frames && frame >= *options.frames) break;
-    if (options.seconds && engine::Time::timeAsDouble() >= *options.seconds) break;
+    // Unscaled: a run that sits in the pause menu still ends on time.
+    if (options.seconds && engine::Time::unscaledTime() >= *options.seconds) break;
     if (!host.RunFrame()) break;
     if (!host.audioOpen()) PullAudio(engine::Time::unscaledDeltaTime);
   }

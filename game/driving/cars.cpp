@@ -19,6 +19,7 @@ using engine::Prefs;
 
 namespace {
 constexpr float kMaxTorque = 10000;
+constexpr float kFinishDeceleration = 4.5f;  // m/s², the stop in the run-out after the finish
 
 struct CoinTag {
   std::string_view tag;
@@ -73,7 +74,7 @@ void Cars::LifeEngine() {
 void Cars::FixedUpdate() {
   if (auto* body = rigid.get()) speedometerCars = body->velocity().magnitude() * 3.6f;
   if (LevelEnd::finished) {
-    UpGasbrake();
+    BrakeToRest();
     DeadEngine();
     return;
   }
@@ -120,6 +121,27 @@ void Cars::Brake() {
   DriveBoth(speedCar);
   getSpeedWheels = speedCar;
   GasSound();
+}
+
+void Cars::BrakeToRest() {
+  // The engine is off after the finish, but a vehicle left rolling free runs
+  // away behind the results panel. The wheels are held with just enough
+  // torque for a firm stop, not a lock that would tip the vehicle on its nose.
+  if (finishTorque <= 0) {
+    float mass = 0, radius = 0;
+    for (auto* rb : gameObject().GetComponentsInChildren<engine::Rigidbody2D>()) mass += rb->mass();
+    for (auto* joint : {Wheels.get(), backWheels.get()}) {
+      if (!joint || !joint->connectedBody()) continue;
+      if (auto* circle = joint->connectedBody()->GetComponent<engine::CircleCollider2D>())
+        radius = std::max(radius, circle->radius());
+    }
+    finishTorque = std::max(1.0f, kFinishDeceleration * mass * std::max(radius, 0.1f) / 2);
+  }
+  for (auto* joint : {Wheels.get(), backWheels.get()}) {
+    if (!joint) continue;
+    joint->SetUseMotor(true);
+    joint->SetMotor({0, finishTorque});
+  }
 }
 
 void Cars::UpGasbrake() {

@@ -74,6 +74,8 @@ void PanelFinish::Star3() {
 }
 
 void PanelFinish::NextLevel() {
+  // A second press while the overlay runs would pay the level twice.
+  if (Onloaded) return;
   Wallet::AddScore(Score::Coins, Score::BerlianScore);
   Onloaded = true;
   if (auto* canvas = engine::GameObject::Find("Canvas")) engine::Instantiate(loadingTemplate, &canvas->transform());
