@@ -24,7 +24,12 @@ struct SpriteQuad {
 };
 
 // Appends the quad(s) of `sprite` mapped by `xf` and sets the mesh texture.
-// Does nothing for a sprite without texture or pixels.
-void AppendSprite(DrawMesh& out, const Sprite& sprite, const SpriteQuad& quad, const Affine2D& xf);
+// Does nothing for a sprite without texture or pixels. With `view`, a whole
+// upright sprite many times larger than the view (a sky stretched over the
+// level) is cut down to the texels that reach into it, so a rasteriser walks
+// about the screen instead of the whole picture; the texels drawn land where
+// they did.
+void AppendSprite(DrawMesh& out, const Sprite& sprite, const SpriteQuad& quad, const Affine2D& xf,
+                  const WorldRect* view = nullptr);
 
 }  // namespace engine
