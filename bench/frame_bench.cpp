@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/side_by_side.h"
@@ -44,6 +45,7 @@ struct Replay {
     std::vector<int> indices;
     bool clipped;
     SDL_Rect clip;
+    SDL_BlendMode blend;  // the texture's, or the renderer's for untextured ones
   };
   SDL_Renderer* renderer = nullptr;
   SDL_Color clear{0, 0, 0, 255};
@@ -63,26 +65,46 @@ struct Replay {
                  std::vector<SDL_Vertex>(v, v + nv),
                  std::vector<int>(idx, idx + ni),
                  SDL_RenderIsClipEnabled(r) == SDL_TRUE,
-                 {}};
+                 {},
+                 SDL_BLENDMODE_BLEND};
           SDL_RenderGetClipRect(r, &c.clip);
+          if (t)
+            SDL_GetTextureBlendMode(t, &c.blend);
+          else
+            SDL_GetRenderDrawBlendMode(r, &c.blend);
           calls.push_back(std::move(c));
         });
     frame();
     host.renderBackend()->SetDrawTap(nullptr);
   }
 
-  void Draw() const {
+  void Draw() {
+    // The game's textures keep their own blend modes between its frames.
+    resting.clear();
+    for (const Call& c : calls)
+      if (c.texture) {
+        SDL_BlendMode m;
+        SDL_GetTextureBlendMode(c.texture, &m);
+        resting.emplace_back(c.texture, m);
+      }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer);
     for (const Call& c : calls) {
       SDL_RenderSetClipRect(renderer, c.clipped ? &c.clip : nullptr);
+      if (c.texture)
+        SDL_SetTextureBlendMode(c.texture, c.blend);
+      else
+        SDL_SetRenderDrawBlendMode(renderer, c.blend);
       SDL_RenderGeometry(renderer, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()), c.indices.data(),
                          static_cast<int>(c.indices.size()));
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (auto it = resting.rbegin(); it != resting.rend(); ++it) SDL_SetTextureBlendMode(it->first, it->second);
     SDL_RenderPresent(renderer);
   }
+  std::vector<std::pair<SDL_Texture*, SDL_BlendMode>> resting;
 
   size_t triangles() const {
     size_t n = 0;

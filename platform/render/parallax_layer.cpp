@@ -48,7 +48,7 @@ void ParallaxLayer::BuildMesh(DrawMesh& out, const DrawView& view) const {
   quad.color = color_;
   for (int i = 0; i < tiles.count; ++i) {
     const Affine2D xf{scale.x, 0, 0, scale.y, tiles.pivot.x + static_cast<float>(i) * tiles.step, tiles.pivot.y};
-    AppendSprite(out, *sprite_, quad, xf, &view.rect);
+    AppendSprite(out, *sprite_, quad, xf);
   }
 }
 

@@ -25,10 +25,11 @@ struct SpriteQuad {
 
 // Appends the quad(s) of `sprite` mapped by `xf` and sets the mesh texture.
 // Does nothing for a sprite without texture or pixels. With `view`, a whole
-// upright sprite many times larger than the view (a sky stretched over the
-// level) is cut down to the texels that reach into it, so a rasteriser walks
-// about the screen instead of the whole picture; the texels drawn land where
-// they did.
+// upright sprite that reaches past the view is cut down to the texels inside
+// it (the texels drawn land where they did), and one magnified so far that only
+// a few texels show (a sky stretched over the level) becomes an untextured
+// quad per texel in its colour, clipped to the view. Either way the software renderer copies about
+// what shows instead of the whole picture.
 void AppendSprite(DrawMesh& out, const Sprite& sprite, const SpriteQuad& quad, const Affine2D& xf,
                   const WorldRect* view = nullptr);
 

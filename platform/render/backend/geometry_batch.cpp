@@ -95,8 +95,20 @@ bool GeometryBatch::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const Dra
   const int* indices = kept.data();
   const size_t numIndices = kept.size();
   ++calls_;
+  // Opaque colours on an opaque picture (or none) need no blending, which
+  // SDL's software renderer does per pixel: copy or fill instead.
+  bool faded = false;
+  for (size_t i = 0; i < n && !faded; ++i) faded = out[i].color.a != 255;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  if (texture) SDL_GetTextureBlendMode(texture, &mode);
+  const bool blendTexture = texture && faded && mode == SDL_BLENDMODE_NONE;
+  if (blendTexture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (!texture && !faded) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   if (tap_) tap_(renderer, texture, out.data(), count, indices, static_cast<int>(numIndices));
-  return SDL_RenderGeometry(renderer, texture, out.data(), count, indices, static_cast<int>(numIndices)) == 0;
+  const bool ok = SDL_RenderGeometry(renderer, texture, out.data(), count, indices, static_cast<int>(numIndices)) == 0;
+  if (blendTexture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  if (!texture && !faded) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  return ok;
 }
 
 }  // namespace engine

@@ -38,8 +38,13 @@ bool TextureCache::Upload(const Texture2D& source, Entry& e) {
     }
     e.width = w;
     e.height = h;
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
   }
+  // An opaque picture blends to itself; copying it is several times faster.
+  // The batch blends it still when a vertex colour fades it.
+  bool opaque = true;
+  const auto& px = source.pixels();
+  for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
+  SDL_SetTextureBlendMode(e.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   // The software renderer has always drawn the world with nearest sampling
   // (its triangle filler knows no other), and the pictures are made for that
   // look; its rectangle copies would blur them, so they sample nearest too.

@@ -122,51 +122,90 @@ TEST_F(ViewCullingTest, ALongMeshKeepsEveryTriangleInViewAndFewBeyond) {
   }
 }
 
-// A sky picture stretched over ten times the view: cut to whole texels.
-TEST_F(ViewCullingTest, AHugePictureIsCutToTheTexelsInViewAndLandsWhereItDid) {
+// A picture crossing the view's edge is cut to whole texels, which land where
+// they did; a sky magnified so far that a few texels fill the view becomes a
+// flat quad per texel, in that texel's colour, clipped to the view.
+TEST_F(ViewCullingTest, PicturesReachingPastTheViewAreCutToWhatShows) {
   auto sky = Texture2D::Create(8, 256);
-  auto* go = GameObject::Create("sky");
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 8; ++x)
+      sky->SetPixel32(x, y, {static_cast<uint8_t>(y), static_cast<uint8_t>(x * 30), 200, 255});
+  auto* go = GameObject::Create("picture");
   go->transform().SetPosition({5, 2, 0});
-  go->transform().SetLocalScale({40, 40, 1});
   auto* r = go->AddComponent<SpriteRenderer>();
-  r->SetSprite(Sprite::Create(sky, {0.5f, 0.5f}, 1));  // 8 x 256 units, times 40
+  r->SetSprite(Sprite::Create(sky, {0.5f, 0.5f}, 1));  // 8 x 256 units
+  r->SetColor({1, 1, 1, 0.5f});
 
-  DrawMesh whole;
-  r->BuildMesh(whole, DrawView{});
-  ASSERT_EQ(whole.vertices.size(), 4u);
-  // World position of a texture coordinate on the whole quad.
-  auto WorldOf = [&](Vector2 uv, const DrawMesh& m) {
-    const DrawVertex& a = m.vertices[0];
-    const DrawVertex& b = m.vertices[3];
-    const float fx = (uv.x - a.uv.x) / (b.uv.x - a.uv.x), fy = (uv.y - a.uv.y) / (b.uv.y - a.uv.y);
-    return Vector2{a.position.x + fx * (b.position.x - a.position.x),
-                   a.position.y + fy * (b.position.y - a.position.y)};
+  struct Case {
+    const char* name;
+    float scale;
+    WorldRect view;
+    bool cells;
   };
-
-  const WorldRect views[] = {{-7, -5, 17, 9}, {100, 2000, 124, 2014}, {-160, -5000, -136, -4986}};
-  for (const WorldRect& view : views) {
-    SCOPED_TRACE(view.yMin);
+  const Case cases[] = {
+      {"cut, one texel a unit", 1, {-2, 50, 22, 64}, false},
+      {"cut at the picture's end", 1, {6, 120, 30, 134}, false},
+      {"cells, a texel 40 views tall", 40, {-7, -5, 17, 9}, true},
+      {"cells, far up the sky", 40, {100, 2000, 124, 2014}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    go->transform().SetLocalScale({c.scale, c.scale, 1});
+    DrawMesh whole;
+    r->BuildMesh(whole, DrawView{});
+    ASSERT_EQ(whole.vertices.size(), 4u);
+    const DrawVertex& lo = whole.vertices[0];
+    const DrawVertex& hi = whole.vertices[3];
+    // The texel the whole picture shows at a world point.
+    auto TexelAt = [&](Vector2 p) {
+      const float u = lo.uv.x + (p.x - lo.position.x) / (hi.position.x - lo.position.x) * (hi.uv.x - lo.uv.x);
+      const float v = lo.uv.y + (p.y - lo.position.y) / (hi.position.y - lo.position.y) * (hi.uv.y - lo.uv.y);
+      return std::array<int, 2>{static_cast<int>(std::floor(u * 8)), static_cast<int>(std::floor(v * 256))};
+    };
+    const WorldRect shown{std::max(c.view.xMin, lo.position.x), std::max(c.view.yMin, lo.position.y),
+                          std::min(c.view.xMax, hi.position.x), std::min(c.view.yMax, hi.position.y)};
     DrawMesh cut;
-    r->BuildMesh(cut, DrawView{{(view.xMin + view.xMax) / 2, (view.yMin + view.yMax) / 2}, view});
-    ASSERT_EQ(cut.vertices.size(), 4u);
-    WorldRect box = WorldRect::Around(cut.vertices[0].position);
-    for (const DrawVertex& v : cut.vertices) {
-      box.Encapsulate(v.position);
-      // On texel boundaries, and at the very place the whole quad shows that texel.
-      EXPECT_NEAR(v.uv.x * 8, std::round(v.uv.x * 8), 1e-3);
-      EXPECT_NEAR(v.uv.y * 256, std::round(v.uv.y * 256), 1e-2);
-      const Vector2 want = WorldOf(v.uv, whole);
-      EXPECT_NEAR(v.position.x, want.x, 0.01f);
-      EXPECT_NEAR(v.position.y, want.y, 0.01f);
+    r->BuildMesh(cut, DrawView{{(c.view.xMin + c.view.xMax) / 2, (c.view.yMin + c.view.yMax) / 2}, c.view});
+    if (!c.cells) {
+      ASSERT_EQ(cut.vertices.size(), 4u);
+      EXPECT_EQ(cut.texture, sky.get());
+      WorldRect box = WorldRect::Around(cut.vertices[0].position);
+      for (const DrawVertex& v : cut.vertices) {
+        box.Encapsulate(v.position);
+        EXPECT_NEAR(v.uv.x * 8, std::round(v.uv.x * 8), 1e-3) << "not on a texel boundary";
+        EXPECT_NEAR(v.uv.y * 256, std::round(v.uv.y * 256), 1e-2) << "not on a texel boundary";
+        const float wantX = lo.position.x + (v.uv.x - lo.uv.x) / (hi.uv.x - lo.uv.x) * (hi.position.x - lo.position.x);
+        const float wantY = lo.position.y + (v.uv.y - lo.uv.y) / (hi.uv.y - lo.uv.y) * (hi.position.y - lo.position.y);
+        EXPECT_NEAR(v.position.x, wantX, 1e-3f) << "the texel moved";
+        EXPECT_NEAR(v.position.y, wantY, 1e-3f) << "the texel moved";
+      }
+      EXPECT_LE(box.xMin, shown.xMin);
+      EXPECT_GE(box.xMax, shown.xMax);
+      EXPECT_LE(box.yMin, shown.yMin);
+      EXPECT_GE(box.yMax, shown.yMax);
+      EXPECT_LE(box.width(), shown.width() + 2 * c.scale + 1e-3f);
+      EXPECT_LE(box.height(), shown.height() + 2 * c.scale + 1e-3f);
+      continue;
     }
-    // Covers the part of the view the picture reaches, by at most a texel
-    // (40 units) more on each side.
-    EXPECT_LE(box.xMin, std::max(view.xMin, whole.vertices[0].position.x));
-    EXPECT_GE(box.xMax, std::min(view.xMax, whole.vertices[3].position.x));
-    EXPECT_LE(box.yMin, std::max(view.yMin, whole.vertices[0].position.y));
-    EXPECT_GE(box.yMax, std::min(view.yMax, whole.vertices[3].position.y));
-    EXPECT_LE(box.width(), view.width() + 2 * 40 + 0.01f);
-    EXPECT_LE(box.height(), view.height() + 2 * 40 + 0.01f);
+    EXPECT_EQ(cut.texture, nullptr);
+    double area = 0;
+    for (size_t q = 0; q + 3 < cut.vertices.size(); q += 4) {
+      WorldRect cell = WorldRect::Around(cut.vertices[q].position);
+      for (size_t k = 1; k < 4; ++k) cell.Encapsulate(cut.vertices[q + k].position);
+      EXPECT_GE(cell.xMin, shown.xMin - 1e-3f);
+      EXPECT_LE(cell.xMax, shown.xMax + 1e-3f);
+      EXPECT_GE(cell.yMin, shown.yMin - 1e-3f);
+      EXPECT_LE(cell.yMax, shown.yMax + 1e-3f);
+      area += static_cast<double>(cell.width()) * cell.height();
+      const auto texel = TexelAt({(cell.xMin + cell.xMax) / 2, (cell.yMin + cell.yMax) / 2});
+      const Color want = sky->GetPixel(texel[0], texel[1]);
+      const Color got = cut.vertices[q].color;
+      EXPECT_NEAR(got.r, want.r, 1e-4f);
+      EXPECT_NEAR(got.g, want.g, 1e-4f);
+      EXPECT_NEAR(got.b, want.b, 1e-4f);
+      EXPECT_NEAR(got.a, 0.5f, 1e-4f) << "the renderer's colour multiplies the texel";
+    }
+    EXPECT_NEAR(area, static_cast<double>(shown.width()) * shown.height(), 1e-2) << "the cells must tile what shows";
   }
 }
 
