@@ -11,6 +11,7 @@
 #include "game/driving/level_end.h"
 #include "game/driving/score.h"
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "game/state/wallet.h"
 #include "platform/prefs/prefs.h"
 
@@ -18,6 +19,7 @@ using engine::Prefs;
 
 namespace {
 constexpr float kMaxTorque = 10000;
+constexpr float kFinishDeceleration = 4.5f;  // m/s², the stop in the run-out after the finish
 
 struct CoinTag {
   std::string_view tag;
@@ -28,10 +30,10 @@ constexpr std::array<CoinTag, 6> kCoins{
 }  // namespace
 
 void Cars::Awake() {
-  index = Prefs::GetInt(GameKeys::kSelectCars, 1);
+  index = Saved::SelectedVehicle();
   if (ownIndex > 0 && index != ownIndex) index = ownIndex;
-  speedCar += static_cast<float>(Prefs::GetInt(GameKeys::EngineCars(index), 0));
-  fuel += static_cast<float>(Prefs::GetInt(GameKeys::FuelCars(index), 0));
+  speedCar += static_cast<float>(Saved::EngineBonus(index));
+  fuel += static_cast<float>(Saved::FuelBonus(index));
   FuelEngine = fuel;
   Score::boxCount = totalBox;
 }
@@ -72,7 +74,7 @@ void Cars::LifeEngine() {
 void Cars::FixedUpdate() {
   if (auto* body = rigid.get()) speedometerCars = body->velocity().magnitude() * 3.6f;
   if (LevelEnd::finished) {
-    UpGasbrake();
+    BrakeToRest();
     DeadEngine();
     return;
   }
@@ -119,6 +121,27 @@ void Cars::Brake() {
   DriveBoth(speedCar);
   getSpeedWheels = speedCar;
   GasSound();
+}
+
+void Cars::BrakeToRest() {
+  // The engine is off after the finish, but a vehicle left rolling free runs
+  // away behind the results panel. The wheels are held with just enough
+  // torque for a firm stop, not a lock that would tip the vehicle on its nose.
+  if (finishTorque <= 0) {
+    float mass = 0, radius = 0;
+    for (auto* rb : gameObject().GetComponentsInChildren<engine::Rigidbody2D>()) mass += rb->mass();
+    for (auto* joint : {Wheels.get(), backWheels.get()}) {
+      if (!joint || !joint->connectedBody()) continue;
+      if (auto* circle = joint->connectedBody()->GetComponent<engine::CircleCollider2D>())
+        radius = std::max(radius, circle->radius());
+    }
+    finishTorque = std::max(1.0f, kFinishDeceleration * mass * std::max(radius, 0.1f) / 2);
+  }
+  for (auto* joint : {Wheels.get(), backWheels.get()}) {
+    if (!joint) continue;
+    joint->SetUseMotor(true);
+    joint->SetMotor({0, finishTorque});
+  }
 }
 
 void Cars::UpGasbrake() {

@@ -18,7 +18,11 @@ using engine::GameObject;
 GameObject* BuildAudioManager() {
   auto* go = GameObject::Create("AudioManager");
   go->AddComponent<engine::AudioSource>();
+  auto* world = GameObject::Create("World Sounds", &go->transform());
+  auto* worldSource = world->AddComponent<engine::AudioSource>();
+  worldSource->SetPlayOnAwake(false);
   auto* player = go->AddComponent<AudioManager>();
+  player->worldSource = worldSource;
   player->buttonClick = GameSound("Klik");
   player->buyItem = GameSound("Buy");
   player->Beep = GameSound("Beep");

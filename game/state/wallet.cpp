@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 
@@ -18,8 +19,8 @@ int SaturatingAdd(int balance, long long amount) {
 }
 
 void LoadMirrors() {
-  coin = Prefs::GetInt(GameKeys::kCoins, 0);
-  berlian = Prefs::GetInt(GameKeys::kBerlian, 0);
+  coin = Saved::Coins();
+  berlian = Saved::Berlian();
 }
 
 void AddCoins(long long amount) {

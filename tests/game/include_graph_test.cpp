@@ -100,7 +100,12 @@ TEST(IncludeGraph, GameFoldersIncludeEachOtherOneWayOnly) {
   ASSERT_NE(root, nullptr) << "CRATE_SOURCE_DIR names the checkout";
   const Graph graph = FolderGraph(fs::path(root) / "game");
   ASSERT_GE(graph.size(), 5u) << "the game's folders were not found under " << root;
-  EXPECT_TRUE(graph.at("state").empty()) << "the saved state is the bottom of the game:\n" << Describe(graph);
+  // The content definitions are plain data at the bottom; the saved state sits
+  // right above them (it bounds stored selections by what the content holds).
+  EXPECT_TRUE(graph.at("content").empty()) << "the content is the bottom of the game:\n" << Describe(graph);
+  for (const auto& dep : graph.at("state")) {
+    EXPECT_EQ(dep, "content") << "the saved state reads only the content:\n" << Describe(graph);
+  }
   if (const auto cycle = FindCycle(graph)) {
     std::string loop;
     for (const auto& f : *cycle) loop += (loop.empty() ? "" : " -> ") + f;
