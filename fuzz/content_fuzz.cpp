@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -14,9 +15,11 @@
 
 namespace {
 
-void Require(bool ok) {
-  if (!ok) std::abort();
+void Fails(int line) {
+  std::fprintf(stderr, "content_fuzz.cpp:%d: the loader gave back content past its limits\n", line);
+  std::abort();
 }
+#define Require(ok) ((ok) ? (void)0 : Fails(__LINE__))
 
 bool Within(float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; }
 
@@ -27,7 +30,9 @@ void CheckGame(const GameContent& c) {
   Require(c.garage.size() <= content_limits::kMaxGarageButtons && c.shop.size() <= content_limits::kMaxShopOffers);
   std::set<int> indices;
   for (const VehicleDef& v : c.vehicles) {
-    Require(v.index >= 1 && v.index <= static_cast<int>(c.vehicles.size()) && indices.insert(v.index).second);
+    // Numbers stay within the file's own list (an entry left out keeps the
+    // others' numbers), so the lists sized by them stay small.
+    Require(v.index >= 1 && v.index <= content_limits::kMaxVehicles && indices.insert(v.index).second);
     Require(v.priceCoins >= 0 && v.priceBerlian >= 0 && v.totalBox >= 0 && v.totalBox <= 12);
     Require(Within(v.speedCar, 0, 3600) && Within(v.fuel, 1, 10000));
     for (const WheelDef* w : {&v.front, &v.back})
@@ -37,7 +42,7 @@ void CheckGame(const GameContent& c) {
   }
   indices.clear();
   for (const StageDef& s : c.stages) {
-    Require(s.index >= 1 && s.index <= static_cast<int>(c.stages.size()) && indices.insert(s.index).second);
+    Require(s.index >= 1 && s.index <= content_limits::kMaxStages && indices.insert(s.index).second);
     for (int level : s.levels) Require(level >= 1 && level <= c.levelCount());
   }
   for (int t : c.starThresholds) Require(t >= 0 && t <= 3 * c.levelCount());
