@@ -119,6 +119,8 @@ struct NextCase {
   int expectedStars;
 };
 
+void PrintTo(const NextCase& c, std::ostream* os) { *os << c.name; }
+
 class NextLevel : public Flow, public ::testing::WithParamInterface<NextCase> {};
 
 TEST_P(NextLevel, FollowsTheThreeConditions) {
