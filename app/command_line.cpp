@@ -55,7 +55,7 @@ const char* HelpText() {
       "  --headless          no window: offscreen rendering, frames as fast as the CPU allows\n"
       "  --autopilot         a built-in player drives through the real interface\n"
       "  --frames N          quit after N frames\n"
-      "  --seconds S         quit after S seconds of game time\n"
+      "  --seconds S         quit after S seconds of game time, counted on while paused\n"
       "  --screenshot PATH   write the last frame as PNG\n"
       "  --scene N           start in scene N (0 = menu, 1.. = levels)\n"
       "  --window WxH        window size, " +

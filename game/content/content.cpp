@@ -84,6 +84,21 @@ void ReadWheel(const json& obj, const char* key, WheelDef& w, const std::string&
   w.friction = std::clamp(w.friction, 0.0f, 5.0f);
 }
 
+void ReadHandling(const json& v, HandlingDef& h, const std::string& where) {
+  auto it = v.find("handling");
+  if (it == v.end() || !it->is_object()) return;
+  Read(*it, "ballastDensity", h.ballastDensity, where);
+  Read(*it, "ballastHeight", h.ballastHeight, where);
+  Read(*it, "ballastShift", h.ballastShift, where);
+  Read(*it, "ballastLength", h.ballastLength, where);
+  Read(*it, "rollingDrag", h.rollingDrag, where);
+  h.ballastDensity = std::clamp(h.ballastDensity, 0.0f, 50.0f);
+  h.ballastHeight = std::clamp(h.ballastHeight, 0.02f, 1.0f);
+  h.ballastShift = std::clamp(h.ballastShift, -2.0f, 2.0f);
+  h.ballastLength = std::clamp(h.ballastLength, 0.0f, 8.0f);
+  h.rollingDrag = std::clamp(h.rollingDrag, 0.0f, 5.0f);
+}
+
 // Prices from a file must not turn a purchase into a payout.
 int Price(int p) { return std::max(0, p); }
 
@@ -128,6 +143,7 @@ VehicleDef ParseVehicle(const json& v, int position) {
     Read(*s, "frequency", d.suspension.frequency, where);
     Read(*s, "damping", d.suspension.damping, where);
   }
+  ReadHandling(v, d.handling, where);
   d.priceCoins = Price(d.priceCoins);
   d.priceBerlian = Price(d.priceBerlian);
   d.totalBox = std::clamp(d.totalBox, 0, 12);

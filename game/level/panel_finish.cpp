@@ -5,6 +5,7 @@
 
 #include "game/audio/audio_manager.h"
 #include "game/driving/box_value.h"
+#include "game/driving/health_bar.h"
 #include "game/driving/score.h"
 #include "game/level/finish.h"
 #include "game/state/game_keys.h"
@@ -15,7 +16,10 @@
 
 using engine::Prefs;
 
-void PanelFinish::Awake() { instance = this; }
+void PanelFinish::Awake() {
+  instance = this;
+  HealthBar::OnEngineDead.AddFor(this, &PanelFinish::StartFinishPanel);
+}
 
 void PanelFinish::Start() {
   indexlevel = engine::SceneManager::GetActiveScene().buildIndex;
@@ -70,6 +74,8 @@ void PanelFinish::Star3() {
 }
 
 void PanelFinish::NextLevel() {
+  // A second press while the overlay runs would pay the level twice.
+  if (Onloaded) return;
   Wallet::AddScore(Score::Coins, Score::BerlianScore);
   Onloaded = true;
   if (auto* canvas = engine::GameObject::Find("Canvas")) engine::Instantiate(loadingTemplate, &canvas->transform());

@@ -234,4 +234,21 @@ TEST_F(GameBinary, ItRunsInARealWindowUnderXvfb) {
   EXPECT_EQ(img->width, 1280);
 }
 
+TEST_F(GameBinary, ALevelInARealWindowIsNotPausedByTheWindowOpeningAndSecondsEndIt) {
+  const auto xvfb = e2e::Which("xvfb-run");
+  if (!xvfb) GTEST_SKIP() << "xvfb-run is not installed";
+  const auto shot = dir.path() / "level.png";
+  // Xvfb has no window manager: the new window is reported shown, hidden, shown.
+  const Result r =
+      e2e::Run(*xvfb,
+               {"-a", "-s", "-screen 0 1280x720x24", binary.string(), "--data-dir", dir.path().string(), "--scene", "1",
+                "--seconds", "4", "--screenshot", shot.string()},
+               {{"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, 60);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto img = Picture(shot);
+  ASSERT_TRUE(img);
+  const Rgb sky = Mean(*img, 500, 120, 780, 200);
+  EXPECT_GT(sky.b, 150) << "the sky is bright: no pause menu dims the level";
+}
+
 }  // namespace
