@@ -2,6 +2,10 @@
 BUILD_DIR ?= build
 SAN_DIR   ?= build-sanitize
 BENCH_DIR ?= build-bench
+FUZZ_DIR  ?= build-fuzz
+# Seconds of fuzzing per target; .ci/run uses a short run.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 JOBS      ?= $(shell nproc)
 GEN       := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # ccache, when the machine has it, makes the second and later builds of a tree
@@ -17,7 +21,7 @@ endif
 WERROR    ?= OFF
 GEN       += -DCRATE_WERROR=$(WERROR)
 
-.PHONY: all deps build play test test-sanitize bench lint clean
+.PHONY: all deps build play test test-sanitize bench lint fuzz clean
 
 all: build
 
@@ -51,5 +55,20 @@ bench: deps
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Every libFuzzer target of fuzz/ (clang, with ASan and UBSan) for
+# FUZZ_SECONDS each. New inputs go to $(FUZZ_DIR)/corpus/<target>; the
+# regression inputs kept in fuzz/corpus/<target> are run first, every time.
+fuzz: deps
+	@cmake -S fuzz -B $(FUZZ_DIR) $(GEN) -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t fuzz/corpus/$$t; \
+	  echo "== $$t: $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_DIR)/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=65536 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_DIR)/$$t- $(FUZZ_DIR)/corpus/$$t fuzz/corpus/$$t >$(FUZZ_DIR)/$$t.log 2>&1; \
+	  rc=$$?; grep -E '^stat::number_of_executed_units' $(FUZZ_DIR)/$$t.log; \
+	  if [ $$rc -ne 0 ]; then tail -n 40 $(FUZZ_DIR)/$$t.log; exit 1; fi; \
+	done
+
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)
