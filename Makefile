@@ -1,6 +1,10 @@
 # Crate Hauler: the two commands a newcomer needs are `make play` and `make test`.
 BUILD_DIR ?= build
 SAN_DIR   ?= build-sanitize
+TSAN_DIR  ?= build-tsan
+# The test programs that run work on other threads (the network thread and
+# what waits on it); `make test-tsan` builds and runs them under ThreadSanitizer.
+TSAN_TESTS ?= test_net test_ads_config
 BENCH_DIR ?= build-bench
 FUZZ_DIR  ?= build-fuzz
 # Seconds of fuzzing per target; .ci/run uses a short run.
@@ -21,7 +25,7 @@ endif
 WERROR    ?= OFF
 GEN       += -DCRATE_WERROR=$(WERROR)
 
-.PHONY: all deps build play test test-sanitize bench lint fuzz clean
+.PHONY: all deps build play test test-sanitize test-tsan bench lint fuzz clean
 
 all: build
 
@@ -50,6 +54,13 @@ lint: deps
 	@cmake -S . -B $(BUILD_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@bash scripts/lint.sh $(BUILD_DIR) $(JOBS)
 
+# The threaded tests built with ThreadSanitizer.
+test-tsan: deps
+	@cmake -S . -B $(TSAN_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRATE_TSAN=ON >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TESTS)
+	@for t in $(TSAN_TESTS); do echo "== $$t"; \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_DIR)/tests/$$t --gtest_brief=1 || exit 1; done
+
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DCRATE_BENCH=ON -DCRATE_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
@@ -71,4 +82,4 @@ fuzz: deps
 	done
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(TSAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)
