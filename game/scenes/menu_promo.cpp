@@ -13,6 +13,7 @@
 #include "game/scenes/menu_theme.h"
 #include "game/scenes/ui_art.h"
 #include "game/scenes/ui_kit.h"
+#include "game/scenes/wrap_text.h"
 #include "platform/ui/raw_image.h"
 
 using engine::Color;
@@ -28,6 +29,13 @@ void Pressable(engine::Button* button) {
   auto* anim = button->gameObject().AddComponent<ButtonAnimationCar>();
   button->onPointerDown.AddCall(anim, &ButtonAnimationCar::Animation_Klik_Down);
   button->onPointerUp.AddCall(anim, &ButtonAnimationCar::Animation_Klik_Up);
+}
+
+// Outside texts get their lines broken to fit the label.
+void Wrapped(engine::Text* label, int maxChars) {
+  auto* wrap = label->gameObject().AddComponent<WrapText>();
+  wrap->label = label;
+  wrap->maxChars = maxChars;
 }
 
 engine::Text* CaptionOf(engine::Button* button) { return button->gameObject().GetComponentInChildren<engine::Text>(); }
@@ -86,6 +94,7 @@ void BuildOffer(engine::Transform* canvas, const GameContent& content) {
   Label("Amount", window, {kCenter, {46, 58}, {140, 80}}, "+15", 60, menu::kGem, TextAnchor::MiddleLeft, true);
   panel->textPanel = Label("Message", window, {kCenter, {0, -38}, {560, 70}}, content.promo.offerMessage, 28,
                            menu::kInk, TextAnchor::MiddleCenter, false);
+  Wrapped(panel->textPanel.get(), 36);
   auto* watch = PushButton("Watch", window, {kBottom, {0, 66}, {300, 84}}, UiArt::ButtonGo(), menu::kInk, "WATCH", 34);
   Pressable(watch);
   panel->buttonWatch = watch;
@@ -118,7 +127,8 @@ void BuildCrossPromote(engine::Transform* canvas) {
   promo->textShort =
       Label("Short", window, {kTopLeft, {176, -382}, {600, 40}, {0, 1}}, "", 26, menu::kDim, TextAnchor::MiddleLeft);
   promo->textMessage =
-      Label("Message", window, {kTopLeft, {52, -440}, {716, 56}, {0, 1}}, "", 24, menu::kInk, TextAnchor::MiddleLeft);
+      Label("Message", window, {kTopLeft, {52, -436}, {716, 64}, {0, 1}}, "", 22, menu::kInk, TextAnchor::MiddleLeft);
+  Wrapped(promo->textMessage.get(), 60);
   auto* install =
       PushButton("Install", window, {kBottom, {0, 56}, {300, 80}}, UiArt::ButtonGo(), menu::kInk, "INSTALL", 34);
   Pressable(install);
