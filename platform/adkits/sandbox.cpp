@@ -108,6 +108,16 @@ void Sandbox::Install() {
         Presenter::Press(e.position.x, e.position.y, Screen::width(), Screen::height());
     Input::EndFrame();
   };
+  // Headless frames run far faster than the clock on the wall, so a kit
+  // thread that is slow to wake would answer some frames late. What is due by
+  // the sandbox clock is finished at the end of each headless frame, and the
+  // next frame's main-thread queue carries it in: the same run gives the same
+  // trace every time.
+  auto previousEnd = hooks.endFrame;
+  hooks.endFrame = [previousEnd] {
+    if (previousEnd) previousEnd();
+    if (S().headless) KitWorker::WaitAllIdle(2.0);
+  };
 }
 
 }  // namespace engine::adkits

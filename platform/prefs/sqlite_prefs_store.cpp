@@ -119,7 +119,13 @@ SqlitePrefsStore::SqlitePrefsStore(std::shared_ptr<Connection> db, std::unique_p
 
 // Statements go first (members destroy in reverse order); the connection closes
 // with the last store that shares it.
-SqlitePrefsStore::~SqlitePrefsStore() = default;
+SqlitePrefsStore::~SqlitePrefsStore() {
+  // A batch still open when the store closes keeps what it wrote.
+  if (batchOpen_) {
+    batchDepth_ = 1;
+    EndBatch();
+  }
+}
 
 SqlitePrefsStore::Opened SqlitePrefsStore::Open(const std::filesystem::path& file) {
   Opened out;
