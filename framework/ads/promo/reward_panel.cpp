@@ -145,6 +145,21 @@ engine::Routine RewardPanel::CheckInternet() {
   if (auto* ads = AdsManager::instance.get()) ads->LoadReward();
   CekEarned = true;
   if (haveDocument) LoadDataJson(adUnits);
+  StopLoadTimeout();
+  timeout_ = StartRoutine(LoadTimeout());
+}
+
+engine::Routine RewardPanel::LoadTimeout() {
+  co_await engine::WaitForSeconds{loadTimeout};
+  timeout_ = {};
+  // Nobody answered: no network is there to load (none initialised, or the
+  // manager itself is missing).
+  if (CekReward && OnFailedShowReward) OnFailedLoad();
+}
+
+void RewardPanel::StopLoadTimeout() {
+  StopRoutine(timeout_);
+  timeout_ = {};
 }
 
 void RewardPanel::LoadDataJson(const Units& adUnits) { StoreUnits(adUnits, units); }
@@ -158,6 +173,7 @@ void RewardPanel::OnInitialize() {
 }
 
 void RewardPanel::OnLoaded() {
+  StopLoadTimeout();
   OnLoadedReward = true;
   if (OnFailedShowReward) {
     OnFailedShowReward = false;
@@ -167,6 +183,7 @@ void RewardPanel::OnLoaded() {
 
 void RewardPanel::OnFailedLoad() {
   if (!CekReward) return;
+  StopLoadTimeout();
   RewardCondition("Ad Failed To Load", kTryAgain, true);
   CekReward = false;
   OnLoadedReward = false;
@@ -174,6 +191,7 @@ void RewardPanel::OnFailedLoad() {
 
 void RewardPanel::OnFailedShow() {
   if (!CekReward) return;
+  StopLoadTimeout();
   RewardCondition("Failed to Show Ads", kTryAgain, true);
   CekReward = false;
   OnLoadedReward = false;

@@ -149,6 +149,28 @@ TEST_F(RewardPanelTest, WatchWithoutAnAdLoadsThroughTheCheckAndShowsOnceLoaded) 
   EXPECT_EQ(paid, 1);
 }
 
+TEST_F(RewardPanelTest, AnAttemptNoNetworkAnswersEndsAsAFailedLoad) {
+  BuildPanel();
+  EndLoading();
+  panel->ShowPanelReward();
+  panel->OnButtonWatch();
+  Seconds(panel->loadTimeout - 1);
+  EXPECT_EQ(Message(), "Loading Ads...");
+  EXPECT_FALSE(Pressable());
+  Seconds(1.1);
+  EXPECT_EQ(Message(), "Ad Failed To Load");
+  EXPECT_EQ(Caption(), "TRY AGAIN!");
+  EXPECT_TRUE(Pressable());
+
+  // An answer in time leaves the attempt alone.
+  panel->OnButtonWatch();
+  Seconds(panel->loadTimeout - 1);
+  AdsManager::CallBack.Reward.OnLoaded.Raise();
+  Seconds(2);
+  EXPECT_EQ(Message(), "Loading Ads...");  // the ad is on its way
+  EXPECT_TRUE(panel->CekReward);
+}
+
 struct ReportCase {
   const char* name;
   void (*raise)();
@@ -305,13 +327,13 @@ TEST_P(ConnectionCheck, DecidesWhetherTheWatchCanGoOn) {
   EndLoading();
   panel->ShowPanelReward();
   panel->OnButtonWatch();
-  ASSERT_TRUE(UntilAnswered([&] { return Message() != "Loading Ads..."; }, 5) || c.connected);
   if (c.connected) {
-    EXPECT_TRUE(UntilAnswered([&] { return panel->CekEarned; }, 5));
+    ASSERT_TRUE(UntilAnswered([&] { return panel->CekEarned; }, 5));
     EXPECT_EQ(Message(), "Loading Ads...");  // waits for the ad now
     // The check's document was stored like the loader's.
     EXPECT_EQ(Prefs::GetString("Link MoreApps", ""), "https://example.com/more");
   } else {
+    ASSERT_TRUE(UntilAnswered([&] { return Message() != "Loading Ads..."; }, 5));
     EXPECT_EQ(Message(), "Internet Not Connected");
     EXPECT_EQ(Caption(), "TRY AGAIN!");
     EXPECT_TRUE(Pressable());
