@@ -64,12 +64,7 @@ engine::RawImage* Photo(const char* name, engine::Transform* parent, const Place
 
 // ------------------------------------------------------------ rewarded offer
 
-void BuildOffer(engine::Transform* canvas, const GameContent& content) {
-  auto* root = Fill("Reward Panel", canvas);
-  auto* panel = root->gameObject().AddComponent<RewardPanel>();
-  panel->textMessage = content.promo.offerMessage;
-  panel->nameTime = content.promo.rewardTimer;
-
+void BuildOfferButton(engine::Transform* canvas, const GameContent& content, PromoButtons& out) {
   // The offer button sits in the top bar, between the title and the stars.
   auto* offer =
       PushButton("Offer Button", canvas, {kTopRight, {-358, -14}, {112, 66}, {1, 1}}, UiArt::ButtonGo(), menu::kInk);
@@ -83,9 +78,19 @@ void BuildOffer(engine::Transform* canvas, const GameContent& content) {
   display->caption = caption;
   display->icon = gem;
   display->nameTime = content.promo.rewardTimer;
-  panel->evenOn.AddCall(display, &RewardOffer::On);
-  panel->eventOff.AddCall(display, &RewardOffer::Off);
   offer->gameObject().SetActive(false);  // until the offer is decided
+  out.offer = offer;
+  out.offerDisplay = display;
+}
+
+void BuildOfferPanel(engine::Transform* canvas, const GameContent& content, const PromoButtons& buttons) {
+  auto* root = Fill("Reward Panel", canvas);
+  auto* panel = root->gameObject().AddComponent<RewardPanel>();
+  panel->textMessage = content.promo.offerMessage;
+  panel->nameTime = content.promo.rewardTimer;
+  panel->evenOn.AddCall(buttons.offerDisplay, &RewardOffer::On);
+  panel->eventOff.AddCall(buttons.offerDisplay, &RewardOffer::Off);
+  panel->buttonShowPanel = buttons.offer;
 
   engine::Transform* window = nullptr;
   GameObject* cover = Dialog("Offer Panel", canvas, {620, 430}, window);
@@ -100,23 +105,28 @@ void BuildOffer(engine::Transform* canvas, const GameContent& content) {
   panel->buttonWatch = watch;
   panel->textButton = CaptionOf(watch);
   panel->buttonX = CloseButton(window);
-  panel->buttonShowPanel = offer;
   panel->panel = cover;
   cover->SetActive(false);
 }
 
 // ------------------------------------------------------------ cross-promotion
 
-void BuildCrossPromote(engine::Transform* canvas) {
-  auto* root = Fill("Cross Promote", canvas);
-  auto* promo = root->gameObject().AddComponent<CrossPromote>();
-
+void BuildCampaignIcon(engine::Transform* canvas, PromoButtons& out) {
   // The campaign's icon in the top bar, right of the offer.
   auto* iconButton =
       PushButton("Promo Icon Button", canvas, {kTopRight, {-290, -14}, {66, 66}, {1, 1}}, UiArt::Button(), menu::kInk);
-  promo->iconButton = Photo("Icon", &iconButton->transform(), {kCenter, {}, {54, 54}});
-  promo->iconBUttonObjt = &iconButton->gameObject();
+  Photo("Icon", &iconButton->transform(), {kCenter, {}, {54, 54}});
   Pressable(iconButton);
+  iconButton->gameObject().SetActive(false);  // until both pictures are at hand
+  out.campaignIcon = iconButton;
+}
+
+void BuildCrossPromote(engine::Transform* canvas, const PromoButtons& buttons) {
+  auto* root = Fill("Cross Promote", canvas);
+  auto* promo = root->gameObject().AddComponent<CrossPromote>();
+  engine::Button* iconButton = buttons.campaignIcon;
+  promo->iconButton = iconButton->gameObject().GetComponentInChildren<engine::RawImage>(true);
+  promo->iconBUttonObjt = &iconButton->gameObject();
 
   engine::Transform* window = nullptr;
   GameObject* cover = Dialog("Promo Panel", canvas, {820, 610}, window);
@@ -141,7 +151,6 @@ void BuildCrossPromote(engine::Transform* canvas) {
   for (auto* b : {install, close}) b->onClick.AddFor(b, [cover] { cover->SetActive(false); });
   iconButton->onClick.AddFor(iconButton, [cover] { cover->SetActive(true); });
   cover->SetActive(false);
-  iconButton->gameObject().SetActive(false);  // until both pictures are at hand
 }
 
 // --------------------------------------------------------------- rating prompt
@@ -150,8 +159,9 @@ void BuildRatePrompt(engine::Transform* canvas, const GameContent& content) {
   auto* root = Fill("Rate Prompt", canvas);
   auto* prompt = root->gameObject().AddComponent<StarPreview>();
   prompt->limitStarSend = content.promo.rateThreshold;
-  prompt->nopeStar = Color::Rgb(70, 80, 100);
-  prompt->selectStar = menu::kGold;
+  // The stars are gold pictures: a chosen one shows as it is, the others faded.
+  prompt->nopeStar = Color::Rgb(255, 255, 255, 70);
+  prompt->selectStar = Color::White();
 
   engine::Transform* window = nullptr;
   GameObject* cover = Dialog("Rate Panel", canvas, {660, 420}, window);
@@ -180,13 +190,20 @@ void BuildRatePrompt(engine::Transform* canvas, const GameContent& content) {
 
 }  // namespace
 
-void BuildMenuPromo(engine::Transform* canvas, const GameContent& content) {
+PromoButtons BuildPromoButtons(engine::Transform* canvas, const GameContent& content) {
   // Long-lived: the first menu's manager stays for the whole run and keeps
   // every countdown going across the levels; later copies remove themselves.
   GameObject::Create("TimeManager")->AddComponent<CorvaneGames::TimeManager::TimeManager>();
+  PromoButtons buttons;
+  BuildOfferButton(canvas, content, buttons);
+  BuildCampaignIcon(canvas, buttons);
+  return buttons;
+}
+
+void BuildPromoDialogs(engine::Transform* canvas, const GameContent& content, const PromoButtons& buttons) {
   RateUs::storeAddress = content.promo.storeAddress;
-  BuildOffer(canvas, content);
-  BuildCrossPromote(canvas);
+  BuildOfferPanel(canvas, content, buttons);
+  BuildCrossPromote(canvas, buttons);
   BuildRatePrompt(canvas, content);
 }
 

@@ -5,9 +5,22 @@
 #include "game/content/content.h"
 #include "platform/core/all.h"
 
-// The offer button and the campaign icon in the top bar; the three dialogs on
-// top of everything else (call it after the rest of the canvas is built).
-void BuildMenuPromo(engine::Transform* canvas, const GameContent& content);
+class RewardOffer;
+namespace engine {
+class Button;
+}
+
+struct PromoButtons {
+  engine::Button* offer = nullptr;
+  RewardOffer* offerDisplay = nullptr;
+  engine::Button* campaignIcon = nullptr;
+};
+
+// The offer button and the campaign icon in the top bar, and the timer
+// manager. Built before the settings panel, which covers them.
+PromoButtons BuildPromoButtons(engine::Transform* canvas, const GameContent& content);
+// The offer, campaign and rating dialogs, over everything built before them.
+void BuildPromoDialogs(engine::Transform* canvas, const GameContent& content, const PromoButtons& buttons);
 
 // "RATE US" and "MORE GAMES", side by side, centred at `y` in `window`.
 void BuildStoreButtons(engine::Transform* window, float y);

@@ -62,7 +62,7 @@ void BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
   cover->rectTransform()->Stretch();
   auto* window = Picture("Window", &cover->transform(), {kCenter, {}, {620, 540}}, UiArt::Panel(), menu::kWindow);
   auto* w = &window->transform();
-  Label("Title", w, {kTop, {0, -50}, {500, 60}}, "SOUND", 44, menu::kInk, TextAnchor::MiddleCenter, true);
+  Label("Title", w, {kTop, {0, -50}, {500, 60}}, "SETTINGS", 44, menu::kInk, TextAnchor::MiddleCenter, true);
   auto* settings = cover->gameObject().AddComponent<Settings>();
   Label("Music Label", w, {kCenter, {-170, 110}, {200, 50}}, "MUSIC", 30, menu::kInk, TextAnchor::MiddleLeft, true);
   auto* music = Switch("Music Toggle", w, {kCenter, {-10, 110}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(),
@@ -160,9 +160,10 @@ void BuildMenuScene() {
   starMenu->loadingTemplate = LoadingOverlayTemplate();
   const MenuTabs tabs = BuildMenuTabs(canvas, content, *starMenu);
   BuildTabBar(canvas, tabs);
+  // The offer panel registers itself at creation; the wallet subscribes to it at its start.
+  const PromoButtons promo = BuildPromoButtons(canvas, content);
   BuildSettingsPanel(canvas, top.settings);
-  // The rewarded-ad offer registers itself at creation, before the wallet starts.
-  BuildMenuPromo(canvas, content);
+  BuildPromoDialogs(canvas, content, promo);
   BuildMusic(0);
   if (Autopilot::enabled) GameObject::Create("Autopilot")->AddComponent<Autopilot>();
 }
