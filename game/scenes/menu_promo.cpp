@@ -6,6 +6,7 @@
 #include "framework/ads/promo/more_apps.h"
 #include "framework/ads/promo/rate_us.h"
 #include "framework/ads/promo/reward_panel.h"
+#include "framework/time/on_closed_time.h"
 #include "framework/time/time_manager.h"
 #include "game/level/button_animation_car.h"
 #include "game/menu/reward_offer.h"
@@ -193,7 +194,11 @@ void BuildRatePrompt(engine::Transform* canvas, const GameContent& content) {
 PromoButtons BuildPromoButtons(engine::Transform* canvas, const GameContent& content) {
   // Long-lived: the first menu's manager stays for the whole run and keeps
   // every countdown going across the levels; later copies remove themselves.
-  GameObject::Create("TimeManager")->AddComponent<CorvaneGames::TimeManager::TimeManager>();
+  // Its own saver goes with it, so every quit and every focus loss stores the
+  // instants of running countdowns, whichever scene the game is in.
+  auto* timers = GameObject::Create("TimeManager");
+  timers->AddComponent<CorvaneGames::TimeManager::TimeManager>();
+  timers->AddComponent<CorvaneGames::TimeManager::OnClosedTime>();
   PromoButtons buttons;
   BuildOfferButton(canvas, content, buttons);
   BuildCampaignIcon(canvas, buttons);

@@ -10,6 +10,7 @@
 
 #include "framework/ads/promo/cross_promote.h"
 #include "framework/ads/promo/reward_panel.h"
+#include "framework/time/time_manager.h"
 #include "game/menu/score_menu.h"
 #include "game/scenes/ads_objects.h"
 #include "platform/adkits/presenter.h"
@@ -123,6 +124,21 @@ TEST_F(RewardFlowTest, AWatchedAdPaysFifteenGemsOnceAndTheOfferRestsAcrossRestar
   ASSERT_TRUE(test::PumpUntil([] { return MenuReady() && Offer() && Offer()->interactable(); }, 15));
   EXPECT_EQ(OfferCaption(), "+15");
   EXPECT_EQ(Prefs::GetInt("BERLIAN", 0), 15);
+}
+
+TEST_F(RewardFlowTest, QuittingFromALevelStoresTheInstantOfTheCountdown) {
+  StartGame(0);
+  ASSERT_TRUE(test::PumpUntil(MenuReady, 15));
+  auto* timers = CorvaneGames::TimeManager::TimeManager::instance.get();
+  ASSERT_NE(timers, nullptr);
+  timers->StartTimeWithCoroutine("RewardGems");
+  engine::SceneManager::LoadScene(1);
+  Frames(30);
+  ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 1);
+  clock.Advance(7);
+  engine::Engine::Shutdown();
+  EXPECT_EQ(Prefs::GetString("RewardGemsTimeloop", ""), clock.now().ToString());
+  EXPECT_EQ(Prefs::GetString("RewardGemsrunTime", ""), "True");
 }
 
 TEST_F(RewardFlowTest, TheCampaignOpensByItselfUntilItsInstallLimit) {

@@ -30,7 +30,7 @@ void RewardPanel::LoadOnEnLoading() {
 
 void RewardPanel::Load() {
   // Removed first, so a second load never leaves a handler in twice.
-  DestroyDelegate();
+  RemoveCallBacks();
   auto& reward = AdsManager::CallBack.Reward;
   reward.OnClosed.Add(this, &RewardPanel::OnClosed);
   reward.OnEarned.Add(this, &RewardPanel::OnEarned);
@@ -38,7 +38,6 @@ void RewardPanel::Load() {
   reward.OnFailedShow.Add(this, &RewardPanel::OnFailedShow);
   reward.OnLoaded.Add(this, &RewardPanel::OnLoaded);
   AdsManager::CallBack.OnInitailizeComplete.Add(this, &RewardPanel::OnInitialize);
-  if (auto* settings = AdsSettings::instance.get()) settings->OnEndLoading.Add(this, &RewardPanel::LoadOnEnLoading);
 
   useTime = units.settings.ads.useTimeReward.get();
   time = units.settings.ads.timeReward.get();
@@ -72,6 +71,11 @@ void RewardPanel::TimeReward() {
 }
 
 void RewardPanel::DestroyDelegate() {
+  RemoveCallBacks();
+  if (auto* settings = AdsSettings::instance.get()) settings->OnEndLoading.Remove(this, &RewardPanel::LoadOnEnLoading);
+}
+
+void RewardPanel::RemoveCallBacks() {
   auto& reward = AdsManager::CallBack.Reward;
   reward.OnClosed.Remove(this, &RewardPanel::OnClosed);
   reward.OnEarned.Remove(this, &RewardPanel::OnEarned);
@@ -79,7 +83,6 @@ void RewardPanel::DestroyDelegate() {
   reward.OnFailedShow.Remove(this, &RewardPanel::OnFailedShow);
   reward.OnLoaded.Remove(this, &RewardPanel::OnLoaded);
   AdsManager::CallBack.OnInitailizeComplete.Remove(this, &RewardPanel::OnInitialize);
-  if (auto* settings = AdsSettings::instance.get()) settings->OnEndLoading.Remove(this, &RewardPanel::LoadOnEnLoading);
 }
 
 // ------------------------------------------------------------ the player's side

@@ -69,6 +69,8 @@ class RewardPanel : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // The six handlers of the ad manager's record.
+  void RemoveCallBacks();
   engine::Routine LoadTimeout();
   void StopLoadTimeout();
 
