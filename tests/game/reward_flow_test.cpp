@@ -48,11 +48,11 @@ class RewardFlowTest : public test::GameRun {
     engine::adkits::Sandbox::Configure(engine::adkits::SandboxPolicy{}, true);
     engine::adkits::Sandbox::Install();
     // The shipped example, served from here, with a one-minute rest after a reward.
-    std::string doc = ReadAsset("ads-config.example.json");
+    doc = ReadAsset("ads-config.example.json");
     ReplaceAll(doc, "http://127.0.0.1:8000", server.Url(""));
     ReplaceAll(doc, "\"Reward\": 10}", "\"Reward\": 1}");
     ASSERT_NE(doc.find("\"Reward\": 1}"), std::string::npos);
-    server.Serve("/ads-config.json", test::Reply(200, doc, "application/json"));
+    server.Handle("/ads-config.json", [this] { return test::Reply(200, doc, "application/json"); });
     server.Serve("/promo/icon.png", test::Reply(200, ReadAsset("promo/icon.png"), "image/png"));
     server.Serve("/promo/banner.png", test::Reply(200, ReadAsset("promo/banner.png"), "image/png"));
     SetConfigUrl(server.Url("/ads-config.json"));
@@ -87,6 +87,7 @@ class RewardFlowTest : public test::GameRun {
 
   test::LocalHttp server;
   test::FakeClock clock;
+  std::string doc;
 };
 
 TEST_F(RewardFlowTest, AWatchedAdPaysFifteenGemsOnceAndTheOfferRestsAcrossRestarts) {
@@ -165,5 +166,45 @@ TEST_F(RewardFlowTest, TheCampaignOpensByItselfUntilItsInstallLimit) {
   }
   EXPECT_EQ(Prefs::GetInt("install", 0), 2);
 }
+
+struct NetworkCase {
+  const char* name;
+  const char* network;
+  engine::adkits::KitNetwork kit;
+  engine::adkits::FormatPolicy::Show show;
+  int gems;
+};
+
+class RewardByNetwork : public RewardFlowTest, public ::testing::WithParamInterface<NetworkCase> {};
+
+TEST_P(RewardByNetwork, PaysOnceForAViewWatchedToTheEndAndNothingForASkippedOne) {
+  const auto& c = GetParam();
+  ReplaceAll(doc, R"("Reward": {"First": "UNITY")", std::string(R"("Reward": {"First": ")") + c.network + "\"");
+  engine::adkits::SandboxPolicy policy;
+  policy.networks[static_cast<int>(c.kit)].rewarded.show = c.show;
+  engine::adkits::Sandbox::Configure(policy, true);
+  StartGame(0);
+  ASSERT_TRUE(test::PumpUntil([] { return MenuReady() && Offer() && Offer()->interactable(); }, 15));
+  ASSERT_TRUE(Click("Offer Button"));
+  ASSERT_TRUE(Click("Watch"));
+  ASSERT_TRUE(test::PumpUntil([] { return Presenter::covering(); }, 15));
+  EXPECT_EQ(Presenter::Current().network, c.kit);
+  ASSERT_TRUE(test::PumpUntil([] { return !Presenter::covering(); }, 15));
+  Seconds(3);  // late or repeated reports would have arrived by now
+  EXPECT_EQ(ScoreMenu::berlian, c.gems);
+  EXPECT_EQ(Prefs::GetInt("BERLIAN", 0), c.gems);
+  EXPECT_EQ(Prefs::GetString("RewardGemsrunTime", "False"), c.gems > 0 ? "True" : "False");
+}
+
+using engine::adkits::FormatPolicy;
+using engine::adkits::KitNetwork;
+INSTANTIATE_TEST_SUITE_P(
+    Game, RewardByNetwork,
+    ::testing::Values(NetworkCase{"AdMob", "ADMOB", KitNetwork::Admob, FormatPolicy::Show::Complete, 15},
+                      NetworkCase{"AppLovin", "APPLOVIN", KitNetwork::Applovin, FormatPolicy::Show::Complete, 15},
+                      NetworkCase{"Unity", "UNITY", KitNetwork::Unity, FormatPolicy::Show::Complete, 15},
+                      NetworkCase{"AppLovinSkipped", "APPLOVIN", KitNetwork::Applovin, FormatPolicy::Show::Skip, 0},
+                      NetworkCase{"UnitySkipped", "UNITY", KitNetwork::Unity, FormatPolicy::Show::Skip, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
