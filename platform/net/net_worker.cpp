@@ -15,6 +15,7 @@
 
 #include "platform/core/main_thread.h"
 #include "platform/core/world.h"
+#include "platform/data/url_check.h"
 
 namespace engine::net {
 namespace {
@@ -289,25 +290,6 @@ int PendingCount() {
   return w ? w->pending() : 0;
 }
 
-bool IsFetchableUrl(std::string_view url) {
-  auto lower = [](std::string_view s, size_t n) {
-    std::string out(s.substr(0, n));
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-  };
-  size_t rest = 0;
-  if (lower(url, 7) == "http://") {
-    rest = 7;
-  } else if (lower(url, 8) == "https://") {
-    rest = 8;
-  } else {
-    return false;
-  }
-  if (url.size() <= rest || url[rest] == '/') return false;
-  return std::none_of(url.begin(), url.end(), [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u <= 0x20 || u == 0x7F;
-  });
-}
+bool IsFetchableUrl(std::string_view url) { return url::IsFetchable(url); }
 
 }  // namespace engine::net

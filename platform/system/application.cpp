@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/data/url_check.h"
 #include "platform/system/detached_process.h"
 
 namespace engine {
@@ -47,13 +48,6 @@ void UpdatePause() {
   Engine::SetApplicationPaused(paused);
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  return true;
-}
-
 // A refused link may be anything; keep the log line one readable line.
 std::string Printable(std::string_view url) {
   constexpr size_t kMax = 200;
@@ -86,18 +80,7 @@ void Application::SetMinimized(bool minimized) {
   UpdatePause();
 }
 
-bool Application::IsOpenableUrl(std::string_view url) {
-  static constexpr std::string_view kSchemes[] = {"http://", "https://", "market://"};
-  bool known = false;
-  for (std::string_view scheme : kSchemes)
-    if (StartsWithNoCase(url, scheme) && url.size() > scheme.size()) known = true;
-  if (!known) return false;
-  for (char ch : url) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c <= 0x20 || c == 0x7f) return false;
-  }
-  return true;
-}
+bool Application::IsOpenableUrl(std::string_view url) { return url::IsOpenable(url); }
 
 bool Application::OpenURL(std::string_view url) {
   if (!IsOpenableUrl(url)) {

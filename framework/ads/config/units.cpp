@@ -4,8 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "platform/net/web_request.h"
-#include "platform/system/application.h"
+#include "platform/data/url_check.h"
 
 using nlohmann::json;
 
@@ -37,14 +36,14 @@ void Text(const json& obj, const char* name, std::string& out) {
 void Link(const json& obj, const char* name, std::string& out) {
   std::string s;
   Text(obj, name, s);
-  if (s.empty() || engine::Application::IsOpenableUrl(s)) out = s;
+  if (s.empty() || engine::url::IsOpenable(s)) out = s;
 }
 
 // An address the game downloads from: http or https only.
 void Address(const json& obj, const char* name, std::string& out) {
   std::string s;
   Text(obj, name, s);
-  if (s.empty() || engine::WebRequest::IsFetchableUrl(s)) out = s;
+  if (s.empty() || engine::url::IsFetchable(s)) out = s;
 }
 
 void Switch(const json& obj, const char* name, bool& out) {
