@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "framework/ads/mediation/ads_manager.h"
 #include "framework/ads/promo/cross_promote.h"
 #include "framework/ads/promo/reward_panel.h"
 #include "framework/time/time_manager.h"
@@ -184,7 +185,19 @@ TEST_P(RewardByNetwork, PaysOnceForAViewWatchedToTheEndAndNothingForASkippedOne)
   policy.networks[static_cast<int>(c.kit)].rewarded.show = c.show;
   engine::adkits::Sandbox::Configure(policy, true);
   StartGame(0);
-  ASSERT_TRUE(test::PumpUntil([] { return MenuReady() && Offer() && Offer()->interactable(); }, 15));
+  // The offer turns on with the first network that has an ad, and a watch shows
+  // the order's next one that has. The kits start on threads of their own, in
+  // whatever order the machine runs them, so wait for this network's ad: then
+  // it, and no backup, must be the one shown.
+  const std::string network = c.network;
+  ASSERT_TRUE(test::PumpUntil(
+      [&network] {
+        if (!MenuReady() || !Offer() || !Offer()->interactable()) return false;
+        for (const auto& s : CorvaneGames::AdsManager::AdsManager::AdapterStates())
+          if (s.network == network) return s.rewardedReady;
+        return false;
+      },
+      15));
   ASSERT_TRUE(Click("Offer Button"));
   ASSERT_TRUE(Click("Watch"));
   ASSERT_TRUE(test::PumpUntil([] { return Presenter::covering(); }, 15));
