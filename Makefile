@@ -2,9 +2,9 @@
 BUILD_DIR ?= build
 SAN_DIR   ?= build-sanitize
 TSAN_DIR  ?= build-tsan
-# The test programs that run work on other threads (the network thread and
+# The test programs that run work on other threads (the network thread, the ad kits and
 # what waits on it); `make test-tsan` builds and runs them under ThreadSanitizer.
-TSAN_TESTS ?= test_net test_ads_config test_adkits test_ads_mediation
+TSAN_TESTS ?= test_net test_ads_config test_adkits test_ads_mediation test_ads_chaos
 BENCH_DIR ?= build-bench
 FUZZ_DIR  ?= build-fuzz
 # Seconds of fuzzing per target; .ci/run uses a short run.
