@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 SAN_DIR   ?= build-sanitize
 TSAN_DIR  ?= build-tsan
-# The test programs that run work on other threads (the network thread, the ad kits and
+# The test programs that run work on other threads (the network thread, the ad kits, and
 # what waits on it); `make test-tsan` builds and runs them under ThreadSanitizer.
 TSAN_TESTS ?= test_net test_ads_config test_adkits test_ads_mediation test_ads_chaos
 BENCH_DIR ?= build-bench
