@@ -1,10 +1,12 @@
 // Thousands of ad requests under random sandbox policies, through the
 // mediation manager and the rewarded offer, on frame time alone: after every
-// frame the kits finish what is due, so a run depends on its seed and not on
-// how busy the machine is. What must hold whatever the networks do: the offer
-// never stays unpressable, a rewarded view watched to the end pays exactly
-// once and any other pays nothing, one interstitial load never shows twice,
-// and every report reaches the game on the main thread.
+// frame the kits finish what is due, so what each request draws and when it
+// answers follow the seed, not the machine's load (only the order of two
+// networks' reports within one frame is the threads' own). What must hold
+// whatever the networks do: the offer never stays unpressable, a rewarded view
+// watched to the end pays exactly once and any other pays nothing, one
+// interstitial load never shows twice, and every report reaches the game on
+// the main thread.
 #include <gtest/gtest.h>
 
 #include <cstdio>
