@@ -175,6 +175,8 @@ struct NetworkCase {
   int gems;
 };
 
+void PrintTo(const NetworkCase& c, std::ostream* os) { *os << c.name; }
+
 class RewardByNetwork : public RewardFlowTest, public ::testing::WithParamInterface<NetworkCase> {};
 
 TEST_P(RewardByNetwork, PaysOnceForAViewWatchedToTheEndAndNothingForASkippedOne) {
