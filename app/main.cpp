@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "game/art/art_disk_cache.h"
 #include "game/level/autopilot.h"
 #include "game/scenes/game_scenes.h"
 #include "platform/audio/mixer.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
   }
 
   engine::Prefs::Open(engine::ResolveDataDir(options.dataDir));
+  // Pictures and sounds made on an earlier run are read back, not made again.
+  ArtDiskCache::Enable(DefaultArtCacheDir());
   RegisterGameScenes();
   const int first = options.scene.value_or(0);
   if (!engine::SceneManager::IsRegistered(first)) {
