@@ -241,7 +241,7 @@ void LevelRatio(benchmark::State& state) {
         PlayLevelOnce();
         commands = g_commands;
       },
-      [&] { PlayBareOnce(def, v, commands); }, bench::Measure::Wall, 1e3, "ms");
+      [&] { PlayBareOnce(def, v, commands); }, bench::Measure::ThreadCpu, 1e3, "ms");
   engine::ResetRun();
 }
 BENCHMARK(LevelRatio)->Unit(benchmark::kMillisecond);
@@ -271,7 +271,7 @@ void LevelBuildRatio(benchmark::State& state) {
         b2World world({0, -9.81f});
         benchmark::DoNotOptimize(BuildBare(world, def, v));
       },
-      bench::Measure::Wall, 1e3, "ms");
+      bench::Measure::ThreadCpu, 1e3, "ms");
   engine::ResetRun();
   ArtDiskCache::Disable();
   std::error_code ec;
