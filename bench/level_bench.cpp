@@ -247,9 +247,10 @@ void LevelRatio(benchmark::State& state) {
 BENCHMARK(LevelRatio)->Unit(benchmark::kMillisecond);
 
 // Building the level: the game's scene builder (terrain, vehicles, pickups,
-// backdrop, interface; its pictures read from the disk cache as a started
-// game finds them) against the same Box2D world built bare (LevelBuildRatio;
-// the goal is at most 1.5).
+// backdrop, interface) against the same Box2D world built bare
+// (LevelBuildRatio; the goal is at most 1.5). /1: its pictures read from the
+// disk cache, as the first level after a start finds them; /0: already in
+// memory, as every level after that.
 void LevelBuildRatio(benchmark::State& state) {
   const LevelDef def = LoadLevel(kLevel);
   const VehicleDef& v = *Content().Vehicle(1);
@@ -261,7 +262,7 @@ void LevelBuildRatio(benchmark::State& state) {
   bench::SideBySide(
       state,
       [&] {
-        ClearGameArtCache();
+        if (state.range(0)) ClearGameArtCache();
         engine::ResetRun();
         engine::Prefs::UseMemory();
         BeginRun();
@@ -277,6 +278,6 @@ void LevelBuildRatio(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
-BENCHMARK(LevelBuildRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelBuildRatio)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

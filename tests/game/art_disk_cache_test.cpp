@@ -58,7 +58,7 @@ TEST_F(ArtDiskCacheTest, ADamagedStaleOrForeignEntryIsNeverTrusted) {
     std::function<void(std::vector<uint8_t>&)> spoil;
   };
   const Case cases[] = {
-      {"cut short", [](std::vector<uint8_t>& b) { b.resize(b.size() - 3); }},
+      {"cut short", [](std::vector<uint8_t>& b) { b.erase(b.end() - 3, b.end()); }},
       {"empty", [](std::vector<uint8_t>& b) { b.clear(); }},
       {"a payload byte flipped", [](std::vector<uint8_t>& b) { b[b.size() - 12] ^= 0x10; }},
       {"the checksum flipped", [](std::vector<uint8_t>& b) { b.back() ^= 1; }},
