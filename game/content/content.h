@@ -21,6 +21,21 @@ struct SuspensionDef {
   float damping = 0.7f;    // ratio
 };
 
+// What keeps a vehicle on its wheels and its crates on the bed. Old files
+// without a "handling" block build the vehicle exactly as before.
+struct HandlingDef {
+  // A dense slab along the floor of the chassis: it lowers the centre of mass
+  // (and moves it forward by `ballastShift`), so hard acceleration does not
+  // lift the nose.
+  float ballastDensity = 0;
+  float ballastHeight = 0.15f;  // metres, from the chassis floor up
+  float ballastShift = 0;       // metres forward of the chassis centre
+  float ballastLength = 0;      // metres; 0 spans the wheel base
+  // Angular damping of the wheels: the rolling resistance that slows a vehicle
+  // whose pedals are released.
+  float rollingDrag = 0.05f;
+};
+
 struct VehicleDef {
   int index = 1;
   std::string name = "Truck";
@@ -50,6 +65,7 @@ struct VehicleDef {
   SuspensionDef suspension;
   engine::Color bodyColor = engine::Color::Rgb(214, 72, 52);
   engine::Color cabinColor = engine::Color::Rgb(240, 236, 220);
+  HandlingDef handling;
 };
 
 struct StageTheme {
@@ -92,13 +108,26 @@ struct ShopOfferDef {
   int valueCoins = 1000;
 };
 
+// The menu's offers and store links.
+struct PromoDef {
+  // Scheme and host of the store whose app-details page the rate links open.
+  std::string storeAddress = "https://play.google.com";
+  std::string offerMessage = "Watch a short video and get 15 gems!";
+  std::string rewardTimer = "RewardGems";  // the countdown after a reward
+  int rateThreshold = 4;                   // lowest rating sent to the store
+};
+
 struct GameContent {
   int version = 1;
+  // Where the monetisation configuration is downloaded from at every start;
+  // empty asks for nothing (the stored configuration stays in force).
+  std::string jsonFileURL;
   std::vector<VehicleDef> vehicles;
   std::vector<StageDef> stages;
   std::vector<int> starThresholds;  // entry i: stars needed to open level i + 1
   std::vector<GarageDef> garage;
   std::vector<ShopOfferDef> shop;
+  PromoDef promo;
 
   const VehicleDef* Vehicle(int index) const;
   const StageDef* Stage(int index) const;
@@ -145,13 +174,16 @@ std::filesystem::path AssetDir();
 
 // The content of assets/game.json, read once and kept. A missing or broken
 // file logs an error and gives a small built-in content so the game still runs.
+// Members outside their limits (content_check.h) are reported and replaced by
+// their defaults.
 const GameContent& Content();
-GameContent ParseContent(const std::string& jsonText);
+// `file` names the source in error lines.
+GameContent ParseContent(const std::string& jsonText, const std::string& file = "game.json");
 
 // Level n (1-based); a missing or broken file logs an error and gives a flat
 // default level of that number.
 LevelDef LoadLevel(int level);
-LevelDef ParseLevel(const std::string& jsonText, int level);
+LevelDef ParseLevel(const std::string& jsonText, int level, const std::string& file = "");
 
 // Ground height along a level: deterministic from its seed.
 class Terrain {

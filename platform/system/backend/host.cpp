@@ -227,6 +227,7 @@ bool Host::PumpEvents() {
         break;
     }
   }
+  m.events.EndFrame();
   // Also after a fresh run reset the Screen to its default size.
   SyncSize();
   if (m.quit) Engine::RequestQuit();
