@@ -182,7 +182,8 @@ void FrameVsReplay(benchmark::State& state) {
   replay.Record(game.host, [&] { game.host.renderBackend()->Draw(); });
   if (!replay.renderer) return state.SkipWithError("nothing drawn");
   bench::SideBySide(
-      state, [&] { GameFrame(game.host, replay.renderer); }, [&] { replay.Draw(); }, bench::Measure::ThreadCpu, 1e3, "ms");
+      state, [&] { GameFrame(game.host, replay.renderer); }, [&] { replay.Draw(); }, bench::Measure::ThreadCpu, 1e3,
+      "ms");
   state.counters["calls"] = static_cast<double>(replay.calls.size());
   state.counters["triangles"] = static_cast<double>(replay.triangles());
 }
@@ -259,7 +260,8 @@ void FrameVsBareSdl(benchmark::State& state) {
   BareFrame bare;
   if (!bare.ok()) return state.SkipWithError("bare SDL setup failed (no font?)");
   bench::SideBySide(
-      state, [&] { GameFrame(game.host, replay.renderer); }, [&] { bare.Draw(); }, bench::Measure::ThreadCpu, 1e3, "ms");
+      state, [&] { GameFrame(game.host, replay.renderer); }, [&] { bare.Draw(); }, bench::Measure::ThreadCpu, 1e3,
+      "ms");
 }
 BENCHMARK(FrameVsBareSdl)->Apply(Scenes);
 
