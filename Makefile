@@ -64,7 +64,7 @@ test-tsan: deps
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DCRATE_BENCH=ON -DCRATE_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
-	@for b in $(BENCH_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+	@bash scripts/bench.sh $(BENCH_DIR)
 
 # Every libFuzzer target of fuzz/ (clang, with ASan and UBSan) for
 # FUZZ_SECONDS each. New inputs go to $(FUZZ_DIR)/corpus/<target>; the
