@@ -9,6 +9,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/physics/body_link.h"
+#include "platform/physics/box2d_user_data.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/physics/trigger_queue.h"
@@ -51,17 +52,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
     b2Fixture* fa = contact.GetFixtureA();
     b2Fixture* fb = contact.GetFixtureB();
     if (!fa->IsSensor() && !fb->IsSensor()) return;
-    auto* a = reinterpret_cast<Collider2D*>(fa->GetUserData().pointer);
-    auto* b = reinterpret_cast<Collider2D*>(fb->GetUserData().pointer);
+    auto* a = UserObject<Collider2D>(*fa);
+    auto* b = UserObject<Collider2D>(*fb);
     if (a && b) triggers.Record(kind, *a, *b);
   }
 
   // Box2D frees joints and fixtures together with their body.
   void SayGoodbye(b2Joint* joint) override {
-    if (auto* j = reinterpret_cast<WheelJoint2D*>(joint->GetUserData().pointer)) j->JointGone();
+    if (auto* j = UserObject<WheelJoint2D>(*joint)) j->JointGone();
   }
   void SayGoodbye(b2Fixture* fixture) override {
-    if (auto* c = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer)) c->ForgetFixture(fixture);
+    if (auto* c = UserObject<Collider2D>(*fixture)) c->ForgetFixture(fixture);
   }
 
   b2World world;
@@ -192,8 +193,16 @@ void PhysicsWorld::WriteBack() {
   for (BodyLink* link : m.bodies) {
     const b2Body* b = link->body;
     if (!link->rigidbody || b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
-    // A sleeping body at the root has not moved and nothing above it can have.
-    if (!b->IsAwake() && !link->transform->parent()) continue;
+    // A body at the root that has not moved since its transform last showed
+    // its pose (asleep, or awake and at rest) has nothing to write back, and
+    // nothing above it can have moved it.
+    if (!link->transform->parent()) {
+      if (!b->IsAwake()) continue;
+      const b2Vec2 p = b->GetPosition();
+      if (p.x == link->syncedPosition.x && p.y == link->syncedPosition.y &&
+          b->GetAngle() * kRadToDeg == link->syncedRotation)
+        continue;
+    }
     m.order.emplace_back(link->transform->depth(), link);
   }
   // Parents first, so a child's world pose is set against its parent's new

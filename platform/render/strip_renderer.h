@@ -9,6 +9,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/drawable.h"
+#include "platform/render/render_math.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ class StripRenderer : public Drawable {
  public:
   StripRenderer() : Drawable(DrawKind::Strip) {}
 
-  void SetPoints(std::vector<Vector2> polyline);
+  void SetPoints(const std::vector<Vector2>& polyline);
   const std::vector<Vector2>& points() const { return points_; }
   // Width across the band in local units (negative reads as 0).
   float width() const { return width_; }
@@ -58,6 +59,8 @@ class StripRenderer : public Drawable {
   Color color_ = Color::White();
   std::shared_ptr<Texture2D> texture_;
   std::vector<LocalVertex> local_;  // four per quad: top-left, top-right, bottom-right, bottom-left
+  std::vector<int> quadIndices_;    // two triangles per quad, for culling a long band by the view
+  std::vector<MeshChunk> chunks_;   // empty: drawn whole
   WorldRect localBounds_;
 };
 

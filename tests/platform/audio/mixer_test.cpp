@@ -119,6 +119,63 @@ TEST_F(MixerTest, OtherOutputRatesKeepDurationAndTone) {
   EXPECT_EQ(Mixer::Get().sampleRate(), Mixer::kMinSampleRate);
 }
 
+// With no device the game skips instead of rendering: the voices must end up
+// exactly where rendering the same frames would have left them.
+TEST_F(MixerTest, SkippingMovesVoicesOnAsRenderingWould) {
+  struct Case {
+    const char* name;
+    float pitch;
+    bool loop;
+    float seconds;  // skipped, of a 0.5 s clip
+  };
+  const Case cases[] = {
+      {"part of a clip", 1.0f, false, 0.2f},  {"past its end", 1.0f, false, 0.6f},
+      {"at double pitch", 2.0f, false, 0.3f}, {"held at pitch 0", 0.0f, false, 0.6f},
+      {"round a loop", 1.0f, true, 0.7f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* skipped = GameObject::Create("Skipped")->AddComponent<AudioSource>();
+    auto* rendered = GameObject::Create("Rendered")->AddComponent<AudioSource>();
+    for (AudioSource* s : {skipped, rendered}) {
+      s->SetClip(Tone("tone", 0.5f));
+      s->SetPitch(c.pitch);
+      s->SetLoop(c.loop);
+      s->Play();
+    }
+    const int frames = static_cast<int>(c.seconds * 48000);
+    // Only the skipped source plays while skipping, only the other one while rendering.
+    rendered->Pause();
+    Mixer::Get().Skip(frames);
+    rendered->UnPause();
+    skipped->Pause();
+    std::vector<float> out(2 * static_cast<size_t>(frames));
+    Mixer::Get().Render(out.data(), frames);
+    skipped->UnPause();
+    EXPECT_EQ(skipped->isPlaying(), rendered->isPlaying());
+    EXPECT_NEAR(skipped->time(), rendered->time(), 1e-4);
+    skipped->Stop();
+    rendered->Stop();
+  }
+}
+
+TEST_F(MixerTest, APausedMixerIsSilentAndHoldsEveryVoiceWhereItWas) {
+  source->SetClip(Tone("tone", 1.0f));
+  source->Play();
+  Render(0.2);
+  const double at = source->time();
+  Mixer::Get().SetPaused(true);
+  EXPECT_EQ(Rms(Render(0.3)), 0.0);
+  Mixer::Get().Skip(48000 / 4);
+  EXPECT_NEAR(source->time(), at, 1e-6) << "neither rendering nor skipping moves a held voice";
+  Mixer::Get().SetPaused(false);
+  EXPECT_GT(Rms(Render(0.1)), 0.1);
+  EXPECT_NEAR(source->time(), at + 0.1, 1e-3);
+  Mixer::Get().SetPaused(true);
+  ResetRun();
+  EXPECT_FALSE(Mixer::Get().paused()) << "a fresh run starts with sound";
+}
+
 TEST_F(MixerTest, RenderingIgnoresEmptyRequests) {
   Mixer::Get().Render(nullptr, 256);
   float frame[2] = {0.5f, 0.5f};

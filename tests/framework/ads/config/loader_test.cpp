@@ -20,6 +20,7 @@
 #include "tests/framework/ads/config/config_fixture.h"
 #include "tests/support/headless.h"
 #include "tests/support/local_http.h"
+#include "tests/support/test_png.h"
 
 using engine::LogCapture;
 using engine::WebRequest;
@@ -27,12 +28,7 @@ using Manager = CorvaneGames::AdsManager::AdsManager;
 
 namespace {
 
-std::string Png(int w, int h, uint8_t red) {
-  engine::ImageRGBA img{w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), 255)};
-  for (size_t i = 0; i < img.pixels.size(); i += 4) img.pixels[i] = red;
-  const auto bytes = engine::EncodePng(img);
-  return {bytes.begin(), bytes.end()};
-}
+std::string Png(int w, int h, uint8_t red) { return test::PngBytes(w, h, red); }
 
 void StorePicture(const ServerImage::Picture& where, int w, int h) {
   auto t = engine::Texture2D::Create(w, h, {9, 9, 9, 255});
@@ -158,7 +154,7 @@ TEST_F(Loader, EveryAnswerEndsLoadingOnceAndStoresOnlyAGoodDocument) {
        1},
       {"a banner that is too big",
        [](test::LocalHttp& h) {
-         h.Serve("/promo/banner.png", {200, Png(4097, 1, 0), "image/png"});
+         h.Serve("/promo/banner.png", {200, test::PngClaimingWidth(4097), "image/png"});
        },
        "/config.json",
        0,
@@ -249,7 +245,8 @@ TEST_F(Loader, EveryAnswerEndsLoadingOnceAndStoresOnlyAGoodDocument) {
     TearDown();
     SetUp();
     ended_ = spinners_ = 0;
-    WebRequest::defaults().totalSeconds = 0.5;
+    // Short only where the server is silent: a loaded machine may take longer than that to answer.
+    WebRequest::defaults().totalSeconds = c.name == "a server that never answers" ? 0.5 : 30;
     ServeCampaign();
     if (c.serve) c.serve(http());
     StoreEarlierRun(c.earlierVersion);
