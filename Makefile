@@ -4,7 +4,7 @@ SAN_DIR   ?= build-sanitize
 TSAN_DIR  ?= build-tsan
 # The test programs that run work on other threads (the network thread and
 # what waits on it); `make test-tsan` builds and runs them under ThreadSanitizer.
-TSAN_TESTS ?= test_net test_ads_config test_adkits test_ads_mediation
+TSAN_TESTS ?= test_net test_ads_config test_adkits test_ads_mediation test_promo
 BENCH_DIR ?= build-bench
 FUZZ_DIR  ?= build-fuzz
 # Seconds of fuzzing per target; .ci/run uses a short run.
