@@ -124,10 +124,11 @@ TEST_F(Level, ADryTankCoastsFiveSecondsThenTheEngineDiesAndThePanelOpens) {
 }
 
 TEST_F(Level, TheLowFuelMarkerShowsFromThirtyPercentOfTheTankDownAndGoesWithTheEngine) {
-  Prefs::SetInt("Fuel Cars1", static_cast<int>(-Content().Vehicle(1)->fuel + 4));  // a 4-unit tank: 80 steps
   Start();
-  Seconds(0.6);  // the fuel routine has run
   HealthBar& bar = *HealthBar::instance;
+  bar.fuel = 4;  // a 4-unit tank: 80 steps of 1.25 % each
+  bar.health->SetMaxValue(4);
+  Seconds(0.6);  // the fuel routine has run
   ASSERT_TRUE(bar.PomLow);
   GameObject& marker = *bar.PomLow;
   bool sawHidden = false, sawShown = false;
