@@ -124,6 +124,8 @@ struct NextCase {
   int expectedStars;
 };
 
+void PrintTo(const NextCase& c, std::ostream* os) { *os << c.name; }
+
 class NextLevel : public Flow, public ::testing::WithParamInterface<NextCase> {};
 
 TEST_P(NextLevel, FollowsTheThreeConditions) {

@@ -228,6 +228,26 @@ TEST_F(Menu, GarageUpgradesAreKeptPerVehicleUpToTheirMaximum) {
   EXPECT_EQ(Prefs::GetInt("Engine Cars2", 0), 10 * engineDef.maxUpgrade) << "a tire step stores no bonus";
 }
 
+// A selection that names no owned vehicle falls back to vehicle 1 everywhere:
+// the garage shows vehicle 1's steps and buys them for vehicle 1.
+TEST_F(Menu, TheGarageBuysForTheVehicleItShowsWhenTheSelectionNamesNone) {
+  SetWallet(100000, 100);
+  Prefs::SetInt("SELECT Cars", 77);
+  Prefs::SetInt("Engine77", 4);
+  Open();
+  OpenTab("GARAGE");
+  const GarageDef& engineDef = *Content().Garage(UpgradeKind::Engine);
+  GameObject* button = In("Garage Tab", engineDef.garageName.c_str());
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetComponent<Garage>()->vehicle(), 1);
+  EXPECT_EQ(button->GetComponent<Garage>()->level(), 0);
+  ClickObject(button);
+  EXPECT_EQ(Prefs::GetInt("Engine Cars1", 0), 10);
+  EXPECT_EQ(Prefs::GetInt(engineDef.garageName + "1", 0), 1);
+  EXPECT_FALSE(Prefs::HasKey("Engine Cars77"));
+  EXPECT_EQ(Prefs::GetInt(engineDef.garageName + "77", 0), 4);
+}
+
 TEST_F(Menu, TheExchangeAtExactlyThePriceLeavesZero) {
   const ShopOfferDef& offer = Content().shop[0];
   ASSERT_TRUE(offer.useBerlian);

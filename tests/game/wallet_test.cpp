@@ -26,6 +26,8 @@ struct PurchaseCase {
   int coinsAfter, gemsAfter;
 };
 
+void PrintTo(const PurchaseCase& c, std::ostream* os) { *os << c.name; }
+
 class PurchaseRule : public test::Headless, public ::testing::WithParamInterface<PurchaseCase> {};
 
 TEST_P(PurchaseRule, TestsThePriceThenAppliesAndDebits) {

@@ -55,6 +55,8 @@ struct LifecycleCase {
   std::vector<std::string> expected;
 };
 
+void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
+
 class LifecycleOrder : public test::Headless, public ::testing::WithParamInterface<LifecycleCase> {};
 
 TEST_P(LifecycleOrder, CallsComeInTheAgreedOrder) {

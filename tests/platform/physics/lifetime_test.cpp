@@ -38,6 +38,8 @@ std::vector<TeardownCase> AllOrders() {
   return cases;
 }
 
+void PrintTo(const TeardownCase& c, std::ostream* os) { *os << OrderName(c.order, c.sameFrame); }
+
 class Teardown : public PhysicsTest, public ::testing::WithParamInterface<TeardownCase> {};
 
 TEST_P(Teardown, EveryOrderIsClean) {

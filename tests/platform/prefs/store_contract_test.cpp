@@ -27,6 +27,8 @@ std::unique_ptr<PrefsStore> SqliteTable(const std::filesystem::path& dir, bool s
   return shared ? std::move(opened.shared) : std::move(opened.prefs);
 }
 
+void PrintTo(const Backend& c, std::ostream* os) { *os << c.name; }
+
 class StoreContract : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
