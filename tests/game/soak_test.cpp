@@ -179,6 +179,9 @@ TEST_F(Soak, TheAutopilotPlaysOnWithAdsAndTheStoreAndTheAdOrdersHold) {
       "%d ads loaded; resident memory %ld KiB in the first %zu min, %ld KiB in the last %zu min\n",
       seconds, reports.size(), levels.size(), orders, shown, exhausted, loads, mean(0), window,
       mean(samples.size() - window), window);
+  std::printf("soak: resident memory each minute, MiB:");
+  for (long kib : samples) std::printf(" %.1f", static_cast<double>(kib) / 1024);
+  std::printf("\n");
 }
 
 }  // namespace

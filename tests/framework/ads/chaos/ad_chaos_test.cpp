@@ -50,7 +50,8 @@ SandboxPolicy RandomPolicy(std::mt19937_64& rng) {
       f->fill = r < 0.2 ? FormatPolicy::Fill::Never : r < 0.5 ? FormatPolicy::Fill::Always : FormatPolicy::Fill::Chance;
       f->chance = unit(rng);
       f->latencyMin = unit(rng) * 1.5;
-      f->latencyMax = f->latencyMin + unit(rng) * 2;
+      // Now and then a network answers only after the offer has given up on it.
+      f->latencyMax = f->latencyMin + (unit(rng) < 0.1 ? 25 : 2) * unit(rng);
       const double s = unit(rng);
       f->show = s < 0.5 ? FormatPolicy::Show::Complete : s < 0.75 ? FormatPolicy::Show::Skip : FormatPolicy::Show::Fail;
       f->watchSeconds = 0.1 + unit(rng) * 3;
