@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -139,8 +140,26 @@ TEST_F(Soak, TheAutopilotPlaysOnWithAdsAndTheStoreAndTheAdOrdersHold) {
   StartGame(0);
   std::vector<long> samples;  // one a minute of game time
   double nextSample = 0;
+  // Once every level is open the menu's play button has nothing new to offer:
+  // a player who stays on the menu that long picks the next level in turn.
+  int levelFiles = 0;
+  for (const auto& f : std::filesystem::directory_iterator(std::string(CRATE_ASSET_DIR) + "/levels"))
+    levelFiles += f.path().extension() == ".json" ? 1 : 0;
+  ASSERT_GT(levelFiles, 0);
+  int nextLevel = 1;
+  double menuSince = -1;
   while (engine::Time::unscaledTime() < seconds) {
     engine::Engine::Frame(test::kFrame);
+    if (engine::SceneManager::GetActiveScene().buildIndex == 0) {
+      if (menuSince < 0) menuSince = engine::Time::unscaledTime();
+      if (engine::Time::unscaledTime() - menuSince > 20) {
+        engine::SceneManager::LoadScene(nextLevel);
+        nextLevel = nextLevel % levelFiles + 1;
+        menuSince = -1;
+      }
+    } else {
+      menuSince = -1;
+    }
     // The kits finish what is due before the next frame, as they would have
     // in the real time a frame takes.
     engine::adkits::KitWorker::WaitAllIdle(5);
