@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "game/scenes/diagnostics_scene.h"
+
 namespace {
 
 bool ToLong(std::string_view s, long long& out) {
@@ -33,7 +35,8 @@ bool ToWindow(std::string_view s, int& w, int& h) {
 
 const char* UsageLine() {
   return "usage: crate-hauler [--help] [--data-dir DIR] [--config-url URL] [--ads-sandbox FILE] [--headless] "
-         "[--autopilot] [--frames N] [--seconds S] [--screenshot PATH] [--scene N] [--window WxH]";
+         "[--autopilot] [--frames N] [--seconds S] [--screenshot PATH] [--scene N|diagnostics] [--window WxH] "
+         "[--inspector]";
 }
 
 const char* HelpText() {
@@ -47,8 +50,9 @@ const char* HelpText() {
          "  --frames N          quit after N frames\n"
          "  --seconds S         quit after S seconds of game time\n"
          "  --screenshot PATH   write the last frame as PNG\n"
-         "  --scene N           start in scene N (0 = menu, 1.. = levels)\n"
+         "  --scene N           start in scene N (0 = menu, 1.. = levels, or diagnostics)\n"
          "  --window WxH        window size (default 1280x720)\n"
+         "  --inspector         open the ad inspector at start (F9 opens and closes it)\n"
          "  --help              this text\n"
          "\n"
          "Controls: mouse or touch on the pedals, Z brakes, Esc pauses, F11 toggles fullscreen.\n";
@@ -72,6 +76,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       o.help = true;
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--inspector") {
+      o.inspector = true;
     } else if (arg == "--autopilot") {
       o.autopilot = true;
     } else if (arg == "--data-dir") {
@@ -105,8 +111,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--scene") {
       long long n = 0;
       if (!value(v)) return r;
+      if (v == "diagnostics") {
+        o.scene = kDiagnosticsScene;
+        continue;
+      }
       if (!ToLong(v, n) || n < 0 || n > 100000) {
-        r.error = "--scene wants a scene number";
+        r.error = "--scene wants a scene number or diagnostics";
         return r;
       }
       o.scene = static_cast<int>(n);

@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "game/level/autopilot.h"
+#include "game/scenes/ad_inspector.h"
 #include "game/scenes/game_scenes.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/all.h"
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
 
   BeginRun();
   engine::Engine::Start(first);
+  AdInspector::Ensure();  // F9 opens it on any screen
+  if (options.inspector) AdInspector::Show(true);
   for (long long frame = 0;; ++frame) {
     if (options.frames && frame >= *options.frames) break;
     if (options.seconds && engine::Time::timeAsDouble() >= *options.seconds) break;

@@ -11,6 +11,7 @@
 #include "game/menu/score_menu.h"
 #include "game/menu/star_menu.h"
 #include "game/scenes/common_objects.h"
+#include "game/scenes/diagnostics_scene.h"
 #include "game/scenes/hide_after_start.h"
 #include "game/scenes/menu_tabs.h"
 #include "game/scenes/menu_theme.h"
@@ -42,7 +43,10 @@ TopBar BuildTopBar(engine::Transform* canvas) {
   score->berlianText = Label("Gems", &wallet->transform(), {kLeft, {290, 0}, {120, 50}, {0, 0.5f}}, "0", 32, menu::kInk,
                              TextAnchor::MiddleLeft, true);
 
-  Label("Title", canvas, {kTop, {0, -46}, {420, 70}}, "CRATE HAULER", 46, menu::kInk, TextAnchor::MiddleCenter, true);
+  auto* title = Label("Title", canvas, {kTop, {0, -46}, {420, 70}}, "CRATE HAULER", 46, menu::kInk,
+                      TextAnchor::MiddleCenter, true);
+  title->SetRaycastTarget(true);  // five quick taps open the diagnostics screen
+  AddDiagnosticsDoor(title->gameObject());
 
   auto* stars = Picture("Stars", canvas, {kTopRight, {-104, -14}, {220, 66}, {1, 1}}, UiArt::Panel(), menu::kPanel);
   Picture("Star Icon", &stars->transform(), {kLeft, {38, 0}, {46, 46}}, UiArt::StarFull(), menu::kInk);
