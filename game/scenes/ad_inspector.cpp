@@ -122,13 +122,13 @@ void AdInspector::Awake() {
 }
 
 void AdInspector::Build() {
-  auto* cover = Picture("Inspector Panel", &transform(), {}, nullptr, Color::Rgb(10, 14, 26, 242));
+  auto* cover = Picture("Inspector Panel", &transform(), {}, nullptr, Color::Rgb(10, 14, 26, 248));
   cover->rectTransform()->Stretch();
   panel_ = &cover->gameObject();
   auto* root = &cover->transform();
   Label("Title", root, {kTopLeft, {24, -30}, {600, 44}, {0, 0.5f}}, "AD INSPECTOR", 32, menu::kGold,
         TextAnchor::MiddleLeft, true);
-  Label("Hint", root, {kTopLeft, {300, -30}, {520, 30}, {0, 0.5f}}, "F9 opens and closes  |  all three networks", 18,
+  Label("Hint", root, {kTopLeft, {320, -30}, {520, 30}, {0, 0.5f}}, "F9 opens and closes  |  all three networks", 18,
         menu::kDim, TextAnchor::MiddleLeft);
   auto* close = PushButton("Close Inspector", root, {kTopRight, {-20, -30}, {120, 44}, {1, 0.5f}}, UiArt::ButtonStop(),
                            menu::kInk, "CLOSE", 20);
@@ -159,10 +159,12 @@ void AdInspector::Build() {
   section("Gates Heading", 24, -506, "GATES AND TIMERS");
   gatesText_ =
       Label("Gates", root, {kTopLeft, {24, -528}, {612, 170}, {0, 1}}, "", 14, menu::kInk, TextAnchor::UpperLeft);
-  section("Attempts Heading", 660, -78, "LAST 50 ATTEMPTS (time, format, network, outcome, latency)");
+  section("Attempts Heading", 660, -78, "LAST 50 ATTEMPTS, NEWEST FIRST");
+  Label("Attempts Legend", root, {kTopLeft, {660, -100}, {600, 20}, {0, 0.5f}},
+        "time  format  network  request: outcome  (latency)", 13, menu::kDim, TextAnchor::MiddleLeft);
   for (size_t c = 0; c < attemptsText_.size(); ++c)
     attemptsText_[c] = Label("Attempts " + std::to_string(c), root,
-                             {kTopLeft, {660, -100 - 300 * static_cast<float>(c)}, {600, 296}, {0, 1}}, "", 12,
+                             {kTopLeft, {660, -116 - 300 * static_cast<float>(c)}, {600, 296}, {0, 1}}, "", 12,
                              menu::kInk, TextAnchor::UpperLeft);
   cover->gameObject().SetActive(false);
 }
