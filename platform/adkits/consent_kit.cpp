@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "platform/adkits/consent_reader.h"
 #include "platform/adkits/kit_common.h"
 #include "platform/adkits/presenter.h"
 #include "platform/adkits/sandbox.h"
@@ -27,8 +26,6 @@ const bool kResetRegistered = [] {
 KitWorker& Worker() { return WorkerFor(KitNetwork::Admob); }
 
 }  // namespace
-
-std::string ReadPurposeConsents() { return SharedPrefs::GetString(kPurposeConsentsKey, ""); }
 
 void ConsentInformation::Update(const ConsentRequestParameters& /*request*/,
                                 std::function<void(std::optional<FormError>)> onUpdate) {
