@@ -154,6 +154,15 @@ std::string Model::consentText() const { return AdsManager::ConsentText(); }
 std::string Model::ConsentToldTo(const std::string& network) const {
   for (const auto& [who, what] : consentTold_)
     if (who == network) return what;
+  // The adapters pass the stored purpose consents on by one rule; what a
+  // network hears follows from that rule once its adapter exists.
+  bool present = false;
+  for (const auto& a : AdsManager::AdapterStates()) present = present || (a.network == network && a.present);
+  if (!present) return {};
+  const std::string given = AdsManager::ConsentGiven() ? "true" : "false";
+  if (network == "APPLOVIN") return "SetHasUserConsent(" + given + "), age restricted false, do not sell false";
+  if (network == "UNITY") return "gdpr.consent=" + given + ", privacy.useroveragelimit=true";
+  if (network == "ADMOB") return "its consent form's answer (reads the purpose consents itself)";
   return {};
 }
 
