@@ -1,14 +1,19 @@
 // crate-hauler: the game's executable.
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
+#include "framework/ads/config/ads_settings.h"
 #include "game/level/autopilot.h"
 #include "game/scenes/ad_inspector.h"
+#include "game/scenes/ads_objects.h"
 #include "game/scenes/game_scenes.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/all.h"
+#include "platform/net/web_request.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/prefs.h"
 #include "platform/system/backend/host.h"
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Prefs::Open(engine::ResolveDataDir(options.dataDir));
+  if (options.configUrl) SetConfigUrl(*options.configUrl);
   RegisterGameScenes();
   const int first = options.scene.value_or(0);
   if (!engine::SceneManager::IsRegistered(first)) {
@@ -89,8 +95,14 @@ int main(int argc, char** argv) {
   AdInspector::Ensure();  // F9 opens it on any screen
   if (options.inspector) AdInspector::Show(true);
   for (long long frame = 0;; ++frame) {
-    if (options.frames && frame >= *options.frames) break;
-    if (options.seconds && engine::Time::timeAsDouble() >= *options.seconds) break;
+    const bool timeUp = (options.frames && frame >= *options.frames) ||
+                        (options.seconds && engine::Time::timeAsDouble() >= *options.seconds);
+    if (timeUp) {
+      // A headless run leaves in the store what the configuration's server
+      // served: it waits (on the network's wall-clock timeouts) for loading to end.
+      if (!hostOptions.headless || !AdsSettings::LoadingInProgress()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     if (!host.RunFrame()) break;
     if (!host.audioOpen()) PullAudio(engine::Time::unscaledDeltaTime);
   }
@@ -101,6 +113,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Engine::Shutdown();
+  engine::WebRequest::ShutdownNetwork();
   host.Close();
   engine::Prefs::Close();
   return status;

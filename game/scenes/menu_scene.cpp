@@ -10,6 +10,7 @@
 #include "game/menu/button_bawah_select.h"
 #include "game/menu/score_menu.h"
 #include "game/menu/star_menu.h"
+#include "game/scenes/ads_objects.h"
 #include "game/scenes/common_objects.h"
 #include "game/scenes/diagnostics_scene.h"
 #include "game/scenes/hide_after_start.h"
@@ -141,6 +142,7 @@ void BuildTabBar(engine::Transform* canvas, const MenuTabs& tabs) {
 
 void BuildMenuScene() {
   const GameContent& content = Content();
+  BuildAdsSettings();
   BuildAudioManager();
   auto* cam = GameObject::Create("Main Camera");
   cam->transform().SetPosition({0, 2, -10});

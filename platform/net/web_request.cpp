@@ -132,6 +132,7 @@ void WebRequest::Dispose() {
   s.texture.reset();
 }
 
+bool WebRequest::IsFetchableUrl(std::string_view url) { return net::IsFetchableUrl(url); }
 void WebRequest::ShutdownNetwork() { net::Shutdown(); }
 int WebRequest::pendingCount() { return net::PendingCount(); }
 

@@ -92,6 +92,10 @@ class WebRequest {
   // readable (isDone, result) but holds nothing more.
   void Dispose();
 
+  // Whether Send() would fetch this address at all: http:// or https://
+  // (any case) with a host, and no spaces or control characters.
+  static bool IsFetchableUrl(std::string_view url);
+
   // Stops the network thread: every transfer in flight is cancelled and never
   // completes, the thread is joined. The next Send() starts it again. The game
   // calls this before it exits (a fresh run in tests calls it too).

@@ -21,4 +21,9 @@ class JsonServer : public engine::Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  friend class AdsSettings;
+  // From the loader's creation to the end of loading (or its removal).
+  static inline engine::RunValue<bool> loading_{false};
 };
