@@ -27,6 +27,8 @@ const char* YesNo(bool b) { return b ? "yes" : "no"; }
 
 std::string OrderLine(Model& model, AdFormat format) {
   std::string line = std::string(FormatName(format)) + ":";
+  if (const std::string held = model.singleSource(format); !held.empty())
+    return line + "  " + held + " only, for the next request (single source test)";
   const auto steps = model.OrderOf(format);
   for (size_t i = 0; i < steps.size(); ++i) {
     line += (i ? "  >  " : "  ") + steps[i].network;

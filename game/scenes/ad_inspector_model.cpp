@@ -5,6 +5,7 @@
 #include "framework/ads/config/ads_settings.h"
 #include "framework/ads/config/server_units.h"
 #include "framework/time/time_manager.h"
+#include "platform/core/time.h"
 #include "platform/data/date_time.h"
 #include "platform/prefs/prefs.h"
 
@@ -45,6 +46,11 @@ const char* OrderSourceText(OrderSource source) {
 }
 
 Model::Model() {
+  const ServerUnits units;
+  for (AdFormat f : kFormats) {
+    const auto keys = OrderKeys(units, f);
+    for (size_t i = 0; i < 3; ++i) atStart_[Slot(f)][i] = {engine::Prefs::HasKey(keys[i]->key()), keys[i]->get()};
+  }
   // Events from before the inspector existed still count.
   for (const AdEvent& e : AdEvents::Recent()) OnEvent(e);
   token_ = AdEvents::Subscribe([this](const AdEvent& e) { OnEvent(e); });
@@ -117,8 +123,16 @@ void Model::OnEvent(const AdEvent& e) {
   // A test ad is shown as soon as it has loaded.
   for (AdFormat f : kFormats) {
     if (!showWhenLoaded_[Slot(f)] || e.format != FormatName(f)) continue;
-    if (e.event == Name::kLoadFailed) showWhenLoaded_[Slot(f)] = false;
+    // A request nobody filled in time is given up, so a later load shows nothing by surprise.
+    if (e.t - armedAt_[Slot(f)] > kTestAdPatience) {
+      showWhenLoaded_[Slot(f)] = false;
+      continue;
+    }
+    if (e.event == Name::kLoadFailed && held_[Slot(f)] && e.network == held_[Slot(f)]->network)
+      showWhenLoaded_[Slot(f)] = false;
     if (e.event != Name::kLoaded) continue;
+    // Held to one network, the test ad waits for that network's own fill.
+    if (held_[Slot(f)] && e.network != held_[Slot(f)]->network) continue;
     showWhenLoaded_[Slot(f)] = false;
     if (auto* ads = AdsManager::instance.get()) {
       if (f == AdFormat::Banner) ads->ShowBanner();
@@ -130,14 +144,17 @@ void Model::OnEvent(const AdEvent& e) {
 
 std::array<OrderStep, 3> Model::OrderOf(AdFormat format) const {
   const auto order = AdsManager::OrderOf(format);
-  const bool fresh = downloadedThisRun && downloadedThisRun();
+  const bool told = static_cast<bool>(downloadedThisRun);
+  const bool fresh = told && downloadedThisRun();
   std::array<OrderStep, 3> steps;
   for (size_t i = 0; i < 3; ++i) {
+    const Seen& seen = atStart_[Slot(format)][i];
+    const bool changed = !seen.existed || seen.text != order[i].stored;
     steps[i].network = order[i].network;
     steps[i].stored = order[i].stored;
-    steps[i].source = !order[i].fromStore ? OrderSource::Defaults
-                      : fresh             ? OrderSource::DownloadedThisRun
-                                          : OrderSource::StoredEarlier;
+    steps[i].source = !order[i].fromStore        ? OrderSource::Defaults
+                      : (told ? fresh : changed) ? OrderSource::DownloadedThisRun
+                                                 : OrderSource::StoredEarlier;
   }
   return steps;
 }
@@ -234,6 +251,7 @@ void Model::RequestTestAd(AdFormat format) {
   auto* ads = AdsManager::instance.get();
   if (!ads) return;
   showWhenLoaded_[Slot(format)] = true;
+  armedAt_[Slot(format)] = engine::Time::unscaledTime();
   if (format == AdFormat::Banner) ads->LoadBanner(CorvaneGames::AdsManager::Posision::BOTTOM);
   if (format == AdFormat::Interstitial) ads->LoadInterstitial();
   if (format == AdFormat::Rewarded) ads->LoadReward();

@@ -62,9 +62,11 @@ class Model {
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
 
-  // Whether the configuration stored now was downloaded in this run; the
-  // loader knows, the inspector only asks.
-  std::function<bool()> downloadedThisRun = [] { return false; };
+  // Whether the configuration stored now was downloaded in this run. Without
+  // an answer here, a step counts as downloaded when its stored text appeared
+  // or changed after the inspector was made (at the start of the run); the
+  // same document stored again reads as stored by an earlier run.
+  std::function<bool()> downloadedThisRun;
 
   void OnEvent(const AdEvent& e);
   const std::deque<Attempt>& attempts() const { return attempts_; }
@@ -99,7 +101,14 @@ class Model {
   uint64_t token_ = 0;
   std::deque<Attempt> attempts_;
   std::array<std::optional<Held>, 3> held_;
+  static constexpr double kTestAdPatience = 30;  // seconds a test ad may take to load
   std::array<bool, 3> showWhenLoaded_{};
+  std::array<double, 3> armedAt_{};
+  struct Seen {
+    bool existed = false;
+    std::string text;
+  };
+  std::array<std::array<Seen, 3>, 3> atStart_;  // [format][step]
   std::vector<std::pair<std::string, std::string>> consentTold_;
 };
 

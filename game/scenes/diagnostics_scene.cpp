@@ -14,6 +14,7 @@
 #include "framework/ui/game_settings.h"
 #include "game/menu/debug_test.h"
 #include "game/scenes/ad_inspector.h"
+#include "game/scenes/ads_objects.h"
 #include "game/scenes/common_objects.h"
 #include "game/scenes/framework_audio.h"
 #include "game/scenes/menu_theme.h"
@@ -278,6 +279,9 @@ engine::BuildSteps BuildDiagnosticsScene() {
   auto* cam = GameObject::Create("Main Camera");
   cam->transform().SetPosition({0, 0, -10});
   cam->AddComponent<engine::Camera>()->SetBackgroundColor(Color::Rgb(20, 26, 40));
+  // Opened straight from the command line, the ad settings start here (a
+  // copy made when the menu came first removes itself).
+  BuildAdsSettings();
   BuildFrameworkAudio();
   GameObject::Create("Time Manager")->AddComponent<CorvaneGames::TimeManager::TimeManager>();
   auto* identity = GameObject::Create("Game Settings")->AddComponent<GameSettings>();
