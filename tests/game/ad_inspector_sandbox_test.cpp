@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "framework/ads/config/ads_settings.h"
 #include "framework/ads/config/server_units.h"
+#include "game/scenes/ad_inspector.h"
 #include "game/scenes/ad_inspector_model.h"
 #include "platform/adkits/kit_worker.h"
 #include "platform/adkits/sandbox.h"
 #include "platform/ui/standard_hooks.h"
 #include "tests/support/headless.h"
+#include "tests/support/temp_dir.h"
 
 using CorvaneGames::AdsManager::AdFormat;
 using CorvaneGames::AdsManager::AdsManager;
@@ -63,6 +67,9 @@ TEST_F(InspectorSandbox, AScriptedWaterfallShowsItsAttemptsOutcomesAndOrderSourc
   const ServerUnits units;
   units.settings.ads.Interstitial.First.set("ADMOB");
   units.settings.ads.Interstitial.Backup1.set("APPLOVIN");
+  test::TempDir dir;
+  const auto tracePath = (dir.path() / "trace.jsonl").string();
+  auto trace = std::make_unique<CorvaneGames::AdsManager::AdTraceWriter>(tracePath);
   inspector::Model model;  // made at the start of the run, as the game makes it
   StartScene([] {
     auto* settings = engine::GameObject::Create("Ads Settings")->AddComponent<AdsSettings>();
@@ -107,6 +114,27 @@ TEST_F(InspectorSandbox, AScriptedWaterfallShowsItsAttemptsOutcomesAndOrderSourc
     EXPECT_NEAR(a->latency, w.latency, 0.1);
   }
   EXPECT_EQ(Find(model, "UNITY", "show"), nullptr) << "the order stopped at the backup that showed";
+
+  // The inspector reads what the trace writes: every attempt's request and
+  // first answer are lines of the trace, at the attempt's times.
+  trace.reset();
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(tracePath);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  for (const auto& a : model.attempts()) {
+    SCOPED_TRACE(inspector::AttemptLine(a));
+    if (a.kind == "order") continue;
+    const std::string request = a.kind + "-request";
+    const std::string answer = a.outcome.substr(0, a.outcome.find(','));
+    auto has = [&](const std::string& event, double t) {
+      return std::any_of(lines.begin(), lines.end(), [&](const nlohmann::json& j) {
+        return j["format"] == a.format && j["network"] == a.network && j["event"] == event &&
+               std::abs(j["t"].get<double>() - t) < 0.002;
+      });
+    };
+    EXPECT_TRUE(has(request, a.t));
+    EXPECT_TRUE(has(answer, a.t + a.latency));
+  }
 
   auto order = model.OrderOf(AdFormat::Interstitial);
   EXPECT_EQ(order[0].network, "ADMOB");
