@@ -1,6 +1,10 @@
 # Crate Hauler: the two commands a newcomer needs are `make play` and `make test`.
 BUILD_DIR ?= build
 SAN_DIR   ?= build-sanitize
+TSAN_DIR  ?= build-tsan
+# The test programs that run work on other threads (the network thread and
+# what waits on it); `make test-tsan` builds and runs them under ThreadSanitizer.
+TSAN_TESTS ?= test_net test_ads_config test_adkits test_ads_mediation
 BENCH_DIR ?= build-bench
 JOBS      ?= $(shell nproc)
 GEN       := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
@@ -12,7 +16,7 @@ GEN       += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 export CCACHE_BASEDIR ?= $(CURDIR)
 endif
 
-.PHONY: all deps build play test test-sanitize bench clean
+.PHONY: all deps build play test test-sanitize test-tsan bench clean
 
 all: build
 
@@ -36,10 +40,17 @@ test-sanitize: deps
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS)
 
+# The threaded tests built with ThreadSanitizer.
+test-tsan: deps
+	@cmake -S . -B $(TSAN_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRATE_TSAN=ON >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TESTS)
+	@for t in $(TSAN_TESTS); do echo "== $$t"; \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_DIR)/tests/$$t --gtest_brief=1 || exit 1; done
+
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DCRATE_BENCH=ON -DCRATE_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(TSAN_DIR) $(BENCH_DIR)

@@ -34,9 +34,9 @@ bool ToWindow(std::string_view s, int& w, int& h) {
 }  // namespace
 
 const char* UsageLine() {
-  return "usage: crate-hauler [--help] [--data-dir DIR] [--config-url URL] [--ads-sandbox FILE] [--headless] "
-         "[--autopilot] [--frames N] [--seconds S] [--screenshot PATH] [--scene N|diagnostics] [--window WxH] "
-         "[--inspector]";
+  return "usage: crate-hauler [--help] [--data-dir DIR] [--config-url URL] [--ads-sandbox FILE] [--ads-trace FILE] "
+         "[--headless] [--autopilot] [--frames N] [--seconds S] [--screenshot PATH] [--scene N|diagnostics] "
+         "[--window WxH] [--inspector]";
 }
 
 const char* HelpText() {
@@ -45,6 +45,7 @@ const char* HelpText() {
          "  --data-dir DIR      where saved progress lives (default $XDG_DATA_HOME/crate-hauler)\n"
          "  --config-url URL    address of the configuration document\n"
          "  --ads-sandbox FILE  ad-network sandbox policy (JSON)\n"
+         "  --ads-trace FILE    append every ad event to FILE as a JSON line\n"
          "  --headless          no window: offscreen rendering, frames as fast as the CPU allows\n"
          "  --autopilot         a built-in player drives through the real interface\n"
          "  --frames N          quit after N frames\n"
@@ -89,6 +90,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--ads-sandbox") {
       if (!value(v)) return r;
       o.adsSandbox = std::string(v);
+    } else if (arg == "--ads-trace") {
+      if (!value(v)) return r;
+      o.adsTrace = std::string(v);
     } else if (arg == "--screenshot") {
       if (!value(v)) return r;
       o.screenshot = std::string(v);

@@ -1,16 +1,21 @@
 // crate-hauler: the game's executable.
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/command_line.h"
 #include "framework/ads/config/ads_settings.h"
+#include "framework/ads/mediation/ad_events.h"
+#include "game/level/ad_pause.h"
 #include "game/level/autopilot.h"
 #include "game/scenes/ad_inspector.h"
 #include "game/scenes/ads_objects.h"
 #include "game/scenes/game_scenes.h"
+#include "platform/adkits/sandbox.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/all.h"
 #include "platform/net/web_request.h"
@@ -54,6 +59,26 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // A policy that says something other than what was meant is worse than
+  // none: the run stops before it starts.
+  engine::adkits::SandboxPolicy adsPolicy;
+  if (options.adsSandbox) {
+    auto parsed = engine::adkits::SandboxPolicy::Load(*options.adsSandbox);
+    if (!parsed.policy) {
+      std::fprintf(stderr, "crate-hauler: --ads-sandbox %s\n", parsed.error.c_str());
+      return 2;
+    }
+    adsPolicy = *parsed.policy;
+  }
+  std::unique_ptr<CorvaneGames::AdsManager::AdTraceWriter> adsTrace;
+  if (options.adsTrace) {
+    adsTrace = std::make_unique<CorvaneGames::AdsManager::AdTraceWriter>(*options.adsTrace);
+    if (!adsTrace->ok()) {
+      std::fprintf(stderr, "crate-hauler: --ads-trace cannot be written: %s\n", adsTrace->error().c_str());
+      return 2;
+    }
+  }
+
   engine::Prefs::Open(engine::ResolveDataDir(options.dataDir));
   if (options.configUrl) SetConfigUrl(*options.configUrl);
   RegisterGameScenes();
@@ -87,6 +112,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  engine::adkits::Sandbox::Configure(adsPolicy, hostOptions.headless);
+  engine::adkits::Sandbox::Install();
+  AdPause::Install();
   if (options.autopilot) EnableAutopilot(options.scene.has_value() && first != 0);
   if (!host.audioOpen()) engine::Mixer::Get().SetSampleRate(engine::Mixer::kMinSampleRate);
 

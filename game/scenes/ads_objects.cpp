@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "framework/ads/admob/admob_ads.h"
 #include "framework/ads/config/ads_settings.h"
 #include "framework/ads/config/canvas_loading.h"
 #include "game/content/content.h"
@@ -24,6 +25,8 @@ void BuildAdsSettings() {
   auto* settings = engine::GameObject::Create("Ads Settings")->AddComponent<AdsSettings>();
   settings->jsonFileURL = ConfigUrl();
   settings->canvasLoading = ConfigSpinnerTemplate();
+  // The consent form's flow runs once, at the start of the run's first scene.
+  settings->gameObject().AddComponent<GdprAdmob>();
 }
 
 engine::ObjectTemplate ConfigSpinnerTemplate() {

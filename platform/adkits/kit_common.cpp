@@ -1,5 +1,7 @@
 #include "platform/adkits/kit_common.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,11 +23,13 @@ std::mutex g_workersMutex;
 
 const bool kResetRegistered = [] {
   detail::RegisterResetHook([] {
+    KitWorker* workers[3];
     {
       std::lock_guard lock(g_workersMutex);
-      for (KitWorker* w : g_workers)
-        if (w) w->Drop();
+      std::copy(std::begin(g_workers), std::end(g_workers), workers);
     }
+    for (KitWorker* w : workers)
+      if (w) w->Drop();
     for (auto& r : Resets()) r();
   });
   return true;

@@ -91,11 +91,13 @@ void Sandbox::Tick() {
   Presenter::Tick(SandboxClock::Now());
 }
 
-void Sandbox::Install() {
-  auto& hooks = Engine::hooks();
-  auto previous = hooks.input;
-  hooks.input = [previous] {
-    Tick();
+namespace {
+
+// The frame hooks the sandbox wraps around whatever was installed before.
+struct InputHook {
+  std::function<void()> previous;
+  void operator()() const {
+    Sandbox::Tick();
     if (!Presenter::covering()) {
       if (previous) previous();
       return;
@@ -107,7 +109,29 @@ void Sandbox::Install() {
       if (e.type == PointerEvent::Type::Down)
         Presenter::Press(e.position.x, e.position.y, Screen::width(), Screen::height());
     Input::EndFrame();
-  };
+  }
+};
+
+// Headless frames run far faster than the clock on the wall, so a kit
+// thread that is slow to wake would answer some frames late. What is due by
+// the sandbox clock is finished at the end of each headless frame, and the
+// next frame's main-thread queue carries it in: the same run gives the same
+// trace every time.
+struct EndFrameHook {
+  std::function<void()> previous;
+  void operator()() const {
+    if (previous) previous();
+    if (S().headless) KitWorker::WaitAllIdle(2.0);
+  }
+};
+
+}  // namespace
+
+void Sandbox::Install() {
+  auto& hooks = Engine::hooks();
+  // Installing twice over the same hooks wraps them once.
+  if (!hooks.input.target<InputHook>()) hooks.input = InputHook{hooks.input};
+  if (!hooks.endFrame.target<EndFrameHook>()) hooks.endFrame = EndFrameHook{hooks.endFrame};
 }
 
 }  // namespace engine::adkits

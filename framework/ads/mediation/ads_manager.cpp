@@ -53,6 +53,9 @@ std::string StoredKey(AdFormat format, int step) {
   return keys[step]->get();
 }
 
+// The network the used-up order asked last.
+std::string LastNetwork(AdFormat format) { return KeyOrDefault(StoredKey(format, 2), kDefaults[2]); }
+
 void TraceShowRequest(AdFormat format, int step, const std::string& stored) {
   const std::string network = KeyOrDefault(stored, kDefaults[step]);
   const bool present = (network == "ADMOB" && AdmobAds::instance) || (network == "APPLOVIN" && Applovin::instance) ||
@@ -172,7 +175,7 @@ void AdsManager::OnFailedShowBanner() {
       break;
     }
     case BannerBackup::EndBackup:
-      AdEvents::Record(AdFormat::Banner, "", Ev::kOrderExhausted);
+      AdEvents::Record(AdFormat::Banner, LastNetwork(AdFormat::Banner), Ev::kOrderExhausted);
       break;
   }
 }
@@ -231,7 +234,7 @@ void AdsManager::OnFailedIntersShowALL() {
     }
     case BackupInters::EndAds:
       engine::Debug::Log("End Ads Interstitial");
-      AdEvents::Record(AdFormat::Interstitial, "", Ev::kOrderExhausted);
+      AdEvents::Record(AdFormat::Interstitial, LastNetwork(AdFormat::Interstitial), Ev::kOrderExhausted);
       break;
   }
 }
@@ -279,7 +282,7 @@ void AdsManager::OnFailedShowReward() {
       break;
     }
     case BackupReward::EndBackup:
-      AdEvents::Record(AdFormat::Rewarded, "", Ev::kOrderExhausted);
+      AdEvents::Record(AdFormat::Rewarded, LastNetwork(AdFormat::Rewarded), Ev::kOrderExhausted);
       CallBack.Reward.OnFailedLoad.Raise();
       break;
   }

@@ -117,7 +117,6 @@ void UnityAds::OnInitializationComplete() {
 
 void UnityAds::OnInitializationFailed(const std::string& error, const std::string& message) {
   engine::Debug::Log("Unity Ads Initialization Failed: " + error + " - " + message);
-  AdsManager::AdEvents::RecordNetwork(kNet, "initialization-failed", error + " - " + message);
 }
 
 void UnityAds::OnUnityAdsAdLoaded(const std::string& placementId) {

@@ -16,6 +16,7 @@
 #include "platform/render/texture2d.h"
 #include "tests/support/headless.h"
 #include "tests/support/local_http.h"
+#include "tests/support/test_png.h"
 
 using engine::WebRequest;
 using Result = WebRequest::Result;
@@ -218,10 +219,16 @@ TEST_F(WebRequestTest, APictureDecodesIntoATextureAndAnythingElseIsADataProcessi
 }
 
 TEST_F(WebRequestTest, APictureOverTheSideLimitIsNotDecoded) {
-  http_.Serve("/huge.png", {200, Png(4097, 1), "image/png"});
+  http_.Serve("/huge.png", {200, test::PngClaimingWidth(4097), "image/png"});
+  http_.Serve("/edge.png", {200, test::PngClaimingWidth(4096), "image/png"});
   auto seen = FetchAndWait(http_.Url("/huge.png"), true);
   EXPECT_EQ(seen->result, Result::DataProcessingError);
+  EXPECT_NE(seen->error.find("size out of range"), std::string::npos) << seen->error;
   EXPECT_FALSE(seen->texture);
+  // At the limit the size is fine; this one then fails for its missing pixels.
+  auto edge = FetchAndWait(http_.Url("/edge.png"), true);
+  EXPECT_EQ(edge->result, Result::DataProcessingError);
+  EXPECT_EQ(edge->error.find("size out of range"), std::string::npos) << edge->error;
 }
 
 TEST_F(WebRequestTest, ManyRequestsInFlightAtOnceAllComplete) {
