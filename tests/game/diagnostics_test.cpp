@@ -108,17 +108,19 @@ TEST_F(Diagnostics, BothLoaderDemosLoadTheScreenAgain) {
     engine::ResetRun();
     StartGame(kDiagnosticsScene);
     Frames(2);
-    DebugTest* before = DebugTest::instance.get();
+    // The screen's own log goes away with it when the screen is built again.
+    const engine::Ref<DebugTest> before = DebugTest::instance.get();
     ASSERT_TRUE(Click(mode));
     const std::string screen = std::string(mode == std::string("LoadingScene") ? "Async" : "Timed") + " Loader Screen";
     auto* cover = engine::GameObject::Find(screen);
     ASSERT_NE(cover, nullptr);
-    auto* percent = cover->transform().Find("Persen")->gameObject().GetComponent<engine::Text>();
+    const engine::Ref<engine::Text> percent =
+        cover->transform().Find("Persen")->gameObject().GetComponent<engine::Text>();
     std::vector<std::string> seen;
     EXPECT_TRUE(Until(
         [&] {
-          const bool reloaded = DebugTest::instance.get() != before;
-          if (!reloaded && (seen.empty() || seen.back() != percent->text())) seen.push_back(percent->text());
+          const bool reloaded = !before.get() && DebugTest::instance.get();
+          if (!reloaded && percent && (seen.empty() || seen.back() != percent->text())) seen.push_back(percent->text());
           return reloaded;
         },
         10));
