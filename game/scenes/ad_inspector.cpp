@@ -28,13 +28,14 @@ const char* YesNo(bool b) { return b ? "yes" : "no"; }
 std::string OrderLine(Model& model, AdFormat format) {
   std::string line = std::string(FormatName(format)) + ":";
   if (const std::string held = model.singleSource(format); !held.empty())
-    return line + "  " + held + " only, for the next request (single source test)";
+    return line + "  " + held + " only\n    for the next request (single source test)";
   const auto steps = model.OrderOf(format);
+  std::string sources = "    from: ";
   for (size_t i = 0; i < steps.size(); ++i) {
     line += (i ? "  >  " : "  ") + steps[i].network;
-    line += " (" + std::string(OrderSourceText(steps[i].source)) + ")";
+    sources += (i ? " / " : "") + std::string(OrderSourceText(steps[i].source));
   }
-  return line;
+  return line + "\n" + sources;
 }
 
 std::string AdaptersText(Model& model) {
@@ -142,7 +143,7 @@ void AdInspector::Build() {
   section("Order Heading", 24, -78, "NETWORK ORDER IN FORCE");
   for (size_t f = 0; f < inspector::kFormats.size(); ++f) {
     const float y = -112 - 44 * static_cast<float>(f);
-    orderText_[f] = Label("Order " + std::to_string(f), root, {kTopLeft, {24, y}, {440, 40}, {0, 0.5f}}, "", 14,
+    orderText_[f] = Label("Order " + std::to_string(f), root, {kTopLeft, {24, y}, {440, 42}, {0, 0.5f}}, "", 13,
                           menu::kInk, TextAnchor::MiddleLeft);
     auto* single = PushButton("Single Source " + std::to_string(f), root, {kTopLeft, {472, y}, {96, 36}, {0, 0.5f}},
                               UiArt::ButtonDim(), menu::kInk);
