@@ -27,6 +27,7 @@ engine::Routine TimeData::StartTimeCoroutine() {
       co_return;
     }
     timeCoroutine().set(remaining - engine::Time::deltaTime);
+    counted += engine::Time::deltaTime;
     Tell(timeCoroutine().get(), false, name);
     if (run != mine) co_return;
     co_await engine::WaitForFixedUpdate{};
@@ -38,6 +39,7 @@ void TimeData::EndTime() {
   startTimeCoroutine().set(false);
   runCoroutine = false;
   ++run;
+  counted = 0;
   timeCoroutine().set(timeCal());
   Tell(timeCoroutine().get(), true, name);
 }

@@ -16,6 +16,10 @@ struct TimeData {
   // check that found the time used up) stops instead of counting on as a
   // second, unseen countdown.
   unsigned run = 0;
+  // Seconds since the stored instant that are already off the remaining time
+  // (counted by the routine, or taken off by an earlier check), so the time
+  // away is taken off once, whatever number of checks follow.
+  double counted = 0;
 
   // Duration in seconds.
   float timeCal() const { return timeWait * 60.0f; }

@@ -100,7 +100,12 @@ void TimeManager::StartTimeWithCoroutine(const std::string& name) {
     Debug::Log("Time Sedang berjalan, tidak bisa menjalankan Time Coroutine");
     return;
   }
-  if (!t->startTimeCoroutine().get() && !t->runCoroutine) StartRoutine(t->StartTimeCoroutine());
+  if (!t->startTimeCoroutine().get() && !t->runCoroutine) {
+    // A fresh countdown starts from now: an instant left by an earlier run
+    // would otherwise count as time away at the next check.
+    SetDateTime(name);
+    StartRoutine(t->StartTimeCoroutine());
+  }
 }
 
 void TimeManager::LoadTimeCoroutine(const std::string& name) {
@@ -112,8 +117,16 @@ void TimeManager::LoadTimeCoroutine(const std::string& name) {
   if (t->startTimeCoroutine().get()) {
     const float remaining = t->timeCoroutine().get();
     const float elapsed = GeDateTime(name);
-    if (remaining > elapsed) {
-      t->timeCoroutine().set(remaining - elapsed);
+    // Only the part of the time since the instant that nothing has taken off
+    // yet: a check right after the registration, or one after a focus loss
+    // during which the routine kept counting, must not take it off again.
+    float away = elapsed - static_cast<float>(t->counted);
+    // A routine that ran ahead of the wall clock (a headless run steps game
+    // time faster than real time) gets nothing back; a clock set back does.
+    if (away < 0 && elapsed >= 0) away = 0;
+    if (remaining > away) {
+      if (away != 0) t->counted = elapsed;
+      t->timeCoroutine().set(remaining - away);
       if (!t->runCoroutine) StartRoutine(t->StartTimeCoroutine());
       return;
     }
@@ -150,6 +163,7 @@ float TimeManager::GeDateTime(const std::string& name) {
 void TimeManager::SetDateTime(const std::string& name) {
   centuryBegin = engine::Clock::Now();
   engine::StoredText(name + "Timeloop").set(centuryBegin.ToString());
+  if (auto* t = Find(name)) t->counted = 0;
 }
 
 }  // namespace CorvaneGames::TimeManager

@@ -27,7 +27,7 @@ std::string QueryValue(std::string_view text) {
 
 std::string RateUs::StorePage(std::string_view packageName) {
   std::string base = storeAddress;
-  while (!base.empty() && base.back() == '/') base.pop_back();
+  while (!base.empty() && base.back() == '/' && !base.ends_with("://")) base.pop_back();
   return base + "/store/apps/details?id=" + QueryValue(packageName);
 }
 

@@ -30,7 +30,7 @@ void RewardPanel::LoadOnEnLoading() {
 
 void RewardPanel::Load() {
   // Removed first, so a second load never leaves a handler in twice.
-  DestroyDelegate();
+  RemoveCallBacks();
   auto& reward = AdsManager::CallBack.Reward;
   reward.OnClosed.Add(this, &RewardPanel::OnClosed);
   reward.OnEarned.Add(this, &RewardPanel::OnEarned);
@@ -38,7 +38,6 @@ void RewardPanel::Load() {
   reward.OnFailedShow.Add(this, &RewardPanel::OnFailedShow);
   reward.OnLoaded.Add(this, &RewardPanel::OnLoaded);
   AdsManager::CallBack.OnInitailizeComplete.Add(this, &RewardPanel::OnInitialize);
-  if (auto* settings = AdsSettings::instance.get()) settings->OnEndLoading.Add(this, &RewardPanel::LoadOnEnLoading);
 
   useTime = units.settings.ads.useTimeReward.get();
   time = units.settings.ads.timeReward.get();
@@ -72,6 +71,11 @@ void RewardPanel::TimeReward() {
 }
 
 void RewardPanel::DestroyDelegate() {
+  RemoveCallBacks();
+  if (auto* settings = AdsSettings::instance.get()) settings->OnEndLoading.Remove(this, &RewardPanel::LoadOnEnLoading);
+}
+
+void RewardPanel::RemoveCallBacks() {
   auto& reward = AdsManager::CallBack.Reward;
   reward.OnClosed.Remove(this, &RewardPanel::OnClosed);
   reward.OnEarned.Remove(this, &RewardPanel::OnEarned);
@@ -79,7 +83,6 @@ void RewardPanel::DestroyDelegate() {
   reward.OnFailedShow.Remove(this, &RewardPanel::OnFailedShow);
   reward.OnLoaded.Remove(this, &RewardPanel::OnLoaded);
   AdsManager::CallBack.OnInitailizeComplete.Remove(this, &RewardPanel::OnInitialize);
-  if (auto* settings = AdsSettings::instance.get()) settings->OnEndLoading.Remove(this, &RewardPanel::LoadOnEnLoading);
 }
 
 // ------------------------------------------------------------ the player's side
@@ -145,6 +148,21 @@ engine::Routine RewardPanel::CheckInternet() {
   if (auto* ads = AdsManager::instance.get()) ads->LoadReward();
   CekEarned = true;
   if (haveDocument) LoadDataJson(adUnits);
+  StopLoadTimeout();
+  timeout_ = StartRoutine(LoadTimeout());
+}
+
+engine::Routine RewardPanel::LoadTimeout() {
+  co_await engine::WaitForSeconds{loadTimeout};
+  timeout_ = {};
+  // Nobody answered: no network is there to load (none initialised, or the
+  // manager itself is missing).
+  if (CekReward && OnFailedShowReward) OnFailedLoad();
+}
+
+void RewardPanel::StopLoadTimeout() {
+  StopRoutine(timeout_);
+  timeout_ = {};
 }
 
 void RewardPanel::LoadDataJson(const Units& adUnits) { StoreUnits(adUnits, units); }
@@ -158,6 +176,7 @@ void RewardPanel::OnInitialize() {
 }
 
 void RewardPanel::OnLoaded() {
+  StopLoadTimeout();
   OnLoadedReward = true;
   if (OnFailedShowReward) {
     OnFailedShowReward = false;
@@ -167,6 +186,7 @@ void RewardPanel::OnLoaded() {
 
 void RewardPanel::OnFailedLoad() {
   if (!CekReward) return;
+  StopLoadTimeout();
   RewardCondition("Ad Failed To Load", kTryAgain, true);
   CekReward = false;
   OnLoadedReward = false;
@@ -174,6 +194,7 @@ void RewardPanel::OnFailedLoad() {
 
 void RewardPanel::OnFailedShow() {
   if (!CekReward) return;
+  StopLoadTimeout();
   RewardCondition("Failed to Show Ads", kTryAgain, true);
   CekReward = false;
   OnLoadedReward = false;

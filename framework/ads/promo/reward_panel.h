@@ -37,6 +37,10 @@ class RewardPanel : public engine::Component {
   bool cekInitialize = false;       // the load after the first initialisation was asked for
   bool OnFailedShowReward = false;  // show as soon as an ad has loaded
   Earned OnEarnedReward;
+  // Seconds to wait for the networks after a good connection check; with no
+  // report by then the attempt counts as a failed load, so the panel never
+  // hangs on "Loading Ads..." with both buttons dead.
+  float loadTimeout = 15;
 
   static inline engine::Ref<RewardPanel> instance;
   static inline engine::RunValue<bool> endLoading{false};
@@ -65,6 +69,12 @@ class RewardPanel : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // The six handlers of the ad manager's record.
+  void RemoveCallBacks();
+  engine::Routine LoadTimeout();
+  void StopLoadTimeout();
+
   bool buttonsBound_ = false;
   engine::RoutineHandle check_;
+  engine::RoutineHandle timeout_;
 };

@@ -262,9 +262,11 @@ TEST_F(TimerTest, PauseAndQuitStoreTheInstantOfACountingTimerOnly) {
   Manager().AddTime("Reward", 2, host);
   Manager().AddTime("Idle", 2, host);
   Manager().StartTimeWithCoroutine("Reward");
+  const std::string started = Stored("RewardTimeloop");  // a fresh countdown counts from now
+  EXPECT_EQ(started, clock.now().ToString());
   clock.Advance(5);
   engine::Engine::SetApplicationPaused(false);  // a resume stores nothing
-  EXPECT_EQ(Stored("RewardTimeloop"), "<none>");
+  EXPECT_EQ(Stored("RewardTimeloop"), started);
   engine::Engine::SetApplicationPaused(true);
   EXPECT_EQ(Stored("RewardTimeloop"), clock.now().ToString());
   EXPECT_EQ(Stored("IdleTimeloop"), "<none>");
@@ -287,6 +289,7 @@ TEST_F(TimerTest, ACountdownSurvivesARestartAndEndsInTheNextRun) {
   Manager().AddTime("Reward", 1, host);
   EXPECT_NEAR(Remaining("Reward"), left - 20, 0.1f);
   EXPECT_TRUE(Manager().CheckTimeCoroutine("Reward"));
+  EXPECT_NEAR(Remaining("Reward"), left - 20, 0.1f);
 
   engine::Engine::Shutdown();
   clock.Advance(40);
@@ -294,6 +297,46 @@ TEST_F(TimerTest, ACountdownSurvivesARestartAndEndsInTheNextRun) {
   Manager().AddTime("Reward", 1, host);
   EXPECT_FALSE(Manager().CheckTimeCoroutine("Reward"));
   EXPECT_EQ(CallsFor("Reward", true).size(), 2u);  // the registration and the check each report idle
+}
+
+TEST_F(TimerTest, TheTimeAwayIsTakenOffOnceHoweverOftenItIsChecked) {
+  StoreStartedCountdown("Reward", 100, 30);
+  Manager().AddTime("Reward", 2, host);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Manager().CheckTimeCoroutine("Reward"));
+  EXPECT_NEAR(Remaining("Reward"), 70, 0.05f);
+  // Later time away is taken off in its turn.
+  engine::Engine::SetApplicationPaused(true);
+  clock.Advance(20);  // in the background: no frames
+  engine::Engine::SetApplicationPaused(false);
+  EXPECT_TRUE(Manager().CheckTimeCoroutine("Reward"));
+  EXPECT_NEAR(Remaining("Reward"), 50, 0.05f);
+}
+
+TEST_F(TimerTest, TimeTheRoutineCountedWhileUnfocusedIsNotTakenAgain) {
+  Manager().AddTime("Reward", 1, host);
+  Manager().StartTimeWithCoroutine("Reward");
+  engine::Engine::SetApplicationPaused(true);  // focus lost, the window keeps running
+  for (int i = 0; i < 10; ++i) {
+    Seconds(1);
+    clock.Advance(1);
+  }
+  engine::Engine::SetApplicationPaused(false);
+  EXPECT_TRUE(Manager().CheckTimeCoroutine("Reward"));
+  EXPECT_NEAR(Remaining("Reward"), 50, 0.6f);
+}
+
+TEST_F(TimerTest, AFreshCountdownIgnoresAnInstantLeftByAnEarlierRun) {
+  Prefs::SetString("RewardTimeloop", clock.now().AddSeconds(-2 * 86400).ToString());
+  Manager().AddTime("Reward", 1, host);
+  Manager().StartTimeWithCoroutine("Reward");
+  Seconds(1);
+  clock.Advance(1);
+  EXPECT_TRUE(Manager().CheckTimeCoroutine("Reward"));
+  EXPECT_NEAR(Remaining("Reward"), 59, 0.1f);
+  // Game time running ahead of the wall clock is not handed back.
+  Seconds(2);
+  EXPECT_TRUE(Manager().CheckTimeCoroutine("Reward"));
+  EXPECT_NEAR(Remaining("Reward"), 57, 0.1f);
 }
 
 TEST_F(TimerTest, ACountdownEndedByACheckStopsItsRoutine) {
