@@ -26,14 +26,11 @@
 
 namespace {
 
-// With no audio device the mixer is still pulled at the game's pace (at a low
-// rate, nobody listens), so sounds end and one-shots do not pile up.
+// With no audio device the mixer's voices still move on at the game's pace, so
+// sounds end and one-shots do not pile up; nobody listens, so nothing is mixed.
 void PullAudio(double seconds) {
-  static std::vector<float> scratch;
   auto& mixer = engine::Mixer::Get();
-  const int frames = static_cast<int>(seconds * mixer.sampleRate());
-  scratch.resize(static_cast<size_t>(frames) * 2);
-  mixer.Render(scratch.data(), frames);
+  mixer.Skip(static_cast<int>(seconds * mixer.sampleRate()));
 }
 
 void EnableAutopilot(bool quitAfterLevel) {
@@ -123,8 +120,9 @@ int main(int argc, char** argv) {
   AdInspector::Ensure();  // F9 opens it on any screen
   if (options.inspector) AdInspector::Show(true);
   for (long long frame = 0;; ++frame) {
+    // Unscaled: a run that sits in the pause menu still ends on time.
     const bool timeUp = (options.frames && frame >= *options.frames) ||
-                        (options.seconds && engine::Time::timeAsDouble() >= *options.seconds);
+                        (options.seconds && engine::Time::unscaledTime() >= *options.seconds);
     if (timeUp) {
       // A headless run leaves in the store what the configuration's server
       // served: it waits (on the network's wall-clock timeouts) for loading to end.

@@ -24,6 +24,12 @@ class AudioManager : public engine::Component {
 
   static inline engine::Ref<AudioManager> instance;
   static inline engine::Ref<engine::AudioSource> scr;
+  // The sounds of the road (pickups, the fuel warning, breaking crates) play
+  // here: this source holds still while the game is paused, so they stop and
+  // resume with the level. The interface's sounds stay on `scr`, which the
+  // pause menu's own buttons need.
+  engine::Ref<engine::AudioSource> worldSource;
+  static inline engine::Ref<engine::AudioSource> worldScr;
   static inline engine::RunValue<bool> sfx{false};
 
   // Plays the named sound once on top of whatever plays; nothing when there is
@@ -38,4 +44,6 @@ class AudioManager : public engine::Component {
 
  private:
   const std::shared_ptr<engine::AudioClip>* ClipFor(std::string_view name) const;
+  void PurchaseDecided(bool bought);
+  static bool IsWorldSound(std::string_view name);
 };

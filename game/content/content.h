@@ -21,6 +21,21 @@ struct SuspensionDef {
   float damping = 0.7f;    // ratio
 };
 
+// What keeps a vehicle on its wheels and its crates on the bed. Old files
+// without a "handling" block build the vehicle exactly as before.
+struct HandlingDef {
+  // A dense slab along the floor of the chassis: it lowers the centre of mass
+  // (and moves it forward by `ballastShift`), so hard acceleration does not
+  // lift the nose.
+  float ballastDensity = 0;
+  float ballastHeight = 0.15f;  // metres, from the chassis floor up
+  float ballastShift = 0;       // metres forward of the chassis centre
+  float ballastLength = 0;      // metres; 0 spans the wheel base
+  // Angular damping of the wheels: the rolling resistance that slows a vehicle
+  // whose pedals are released.
+  float rollingDrag = 0.05f;
+};
+
 struct VehicleDef {
   int index = 1;
   std::string name = "Truck";
@@ -50,6 +65,7 @@ struct VehicleDef {
   SuspensionDef suspension;
   engine::Color bodyColor = engine::Color::Rgb(214, 72, 52);
   engine::Color cabinColor = engine::Color::Rgb(240, 236, 220);
+  HandlingDef handling;
 };
 
 struct StageTheme {
@@ -158,13 +174,16 @@ std::filesystem::path AssetDir();
 
 // The content of assets/game.json, read once and kept. A missing or broken
 // file logs an error and gives a small built-in content so the game still runs.
+// Members outside their limits (content_check.h) are reported and replaced by
+// their defaults.
 const GameContent& Content();
-GameContent ParseContent(const std::string& jsonText);
+// `file` names the source in error lines.
+GameContent ParseContent(const std::string& jsonText, const std::string& file = "game.json");
 
 // Level n (1-based); a missing or broken file logs an error and gives a flat
 // default level of that number.
 LevelDef LoadLevel(int level);
-LevelDef ParseLevel(const std::string& jsonText, int level);
+LevelDef ParseLevel(const std::string& jsonText, int level, const std::string& file = "");
 
 // Ground height along a level: deterministic from its seed.
 class Terrain {

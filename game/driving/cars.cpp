@@ -8,9 +8,10 @@
 #include "game/driving/blur.h"
 #include "game/driving/gas_brake.h"
 #include "game/driving/health_bar.h"
+#include "game/driving/level_end.h"
 #include "game/driving/score.h"
-#include "game/level/finish.h"
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "game/state/wallet.h"
 #include "platform/prefs/prefs.h"
 
@@ -18,6 +19,7 @@ using engine::Prefs;
 
 namespace {
 constexpr float kMaxTorque = 10000;
+constexpr float kFinishDeceleration = 4.5f;  // m/s², the stop in the run-out after the finish
 
 struct CoinTag {
   std::string_view tag;
@@ -28,10 +30,10 @@ constexpr std::array<CoinTag, 6> kCoins{
 }  // namespace
 
 void Cars::Awake() {
-  index = Prefs::GetInt(GameKeys::kSelectCars, 1);
+  index = Saved::SelectedVehicle();
   if (ownIndex > 0 && index != ownIndex) index = ownIndex;
-  speedCar += static_cast<float>(Prefs::GetInt(GameKeys::EngineCars(index), 0));
-  fuel += static_cast<float>(Prefs::GetInt(GameKeys::FuelCars(index), 0));
+  speedCar += static_cast<float>(Saved::EngineBonus(index));
+  fuel += static_cast<float>(Saved::FuelBonus(index));
   FuelEngine = fuel;
   Score::boxCount = totalBox;
 }
@@ -71,8 +73,8 @@ void Cars::LifeEngine() {
 
 void Cars::FixedUpdate() {
   if (auto* body = rigid.get()) speedometerCars = body->velocity().magnitude() * 3.6f;
-  if (Finish::finish) {
-    UpGasbrake();
+  if (LevelEnd::finished) {
+    BrakeToRest();
     DeadEngine();
     return;
   }
@@ -121,6 +123,27 @@ void Cars::Brake() {
   GasSound();
 }
 
+void Cars::BrakeToRest() {
+  // The engine is off after the finish, but a vehicle left rolling free runs
+  // away behind the results panel. The wheels are held with just enough
+  // torque for a firm stop, not a lock that would tip the vehicle on its nose.
+  if (finishTorque <= 0) {
+    float mass = 0, radius = 0;
+    for (auto* rb : gameObject().GetComponentsInChildren<engine::Rigidbody2D>()) mass += rb->mass();
+    for (auto* joint : {Wheels.get(), backWheels.get()}) {
+      if (!joint || !joint->connectedBody()) continue;
+      if (auto* circle = joint->connectedBody()->GetComponent<engine::CircleCollider2D>())
+        radius = std::max(radius, circle->radius());
+    }
+    finishTorque = std::max(1.0f, kFinishDeceleration * mass * std::max(radius, 0.1f) / 2);
+  }
+  for (auto* joint : {Wheels.get(), backWheels.get()}) {
+    if (!joint) continue;
+    joint->SetUseMotor(true);
+    joint->SetMotor({0, finishTorque});
+  }
+}
+
 void Cars::UpGasbrake() {
   for (auto* joint : {Wheels.get(), backWheels.get()})
     if (joint) joint->SetUseMotor(false);
@@ -157,7 +180,8 @@ void Cars::OnTriggerEnter2D(engine::Collider2D& other) {
     fade();
     AudioManager::Playshot("Gems");
   } else if (tag == "Fuel") {
-    dead = false;
+    // No reset of `dead` here: a dead vehicle returned above, so dead is final
+    // and a can only brings a coasting engine back (through the gauge).
     HealthBar::ResetFuel();
     fade();
     AudioManager::Playshot("Fuel");

@@ -43,6 +43,7 @@ class Cars : public engine::Component {
   void Gas();
   void Brake();
   void UpGasbrake();
+  void BrakeToRest();
   void GasSound();
   void GasSoundUp();
   void DriveBoth(float motorSpeed);
@@ -58,5 +59,6 @@ class Cars : public engine::Component {
   float minBlend = 0;
 
   float getSpeedWheels = 0;
+  float finishTorque = 0;  // worked out at the finish from the vehicle's mass
   int index = 0;
 };

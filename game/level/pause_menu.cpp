@@ -2,6 +2,7 @@
 
 #include "game/driving/cars.h"
 #include "game/level/finish.h"
+#include "game/level/loading.h"
 #include "platform/input/input.h"
 
 bool PauseMenu::isOpen() const {
@@ -9,8 +10,14 @@ bool PauseMenu::isOpen() const {
   return p && p->activeSelf();
 }
 
+bool PauseMenu::LevelIsBeingDriven() {
+  if (Finish::finish || Cars::dead) return false;
+  if (engine::FindObjectOfType<Loading>()) return false;
+  return engine::GameObject::FindWithTag("Car") != nullptr;
+}
+
 void PauseMenu::Open() {
-  if (isOpen()) return;
+  if (isOpen() || !LevelIsBeingDriven()) return;
   if (auto* b = buttons.get()) b->Pause();
   if (auto* p = panel.get()) p->SetActive(true);
 }
@@ -22,6 +29,10 @@ void PauseMenu::Close() {
 }
 
 void PauseMenu::Update() {
+  if (auto* button = pauseButton.get()) {
+    const bool driving = !Finish::finish && !Cars::dead;
+    if (button->activeSelf() != driving) button->SetActive(driving);
+  }
   if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
   if (isOpen()) {
     Close();
@@ -31,7 +42,6 @@ void PauseMenu::Update() {
 }
 
 void PauseMenu::OnApplicationPause(bool paused) {
-  // Leaving the game mid-drive holds it, as a phone would; the results panel
-  // has nothing left to hold.
-  if (paused && !Finish::finish && !Cars::dead) Open();
+  // Leaving the game mid-drive holds it, as a phone would.
+  if (paused) Open();
 }

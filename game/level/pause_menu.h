@@ -1,6 +1,8 @@
 #pragma once
 // Shows and hides a level's pause menu: the pause button, Esc, and the window
-// losing focus open it; resume closes it.
+// losing focus open it; resume closes it. It opens only while the level is
+// being driven: over the results panel or the loading overlay there is nothing
+// to hold, and a pause there would only hide them (and their coins).
 #include "game/level/pause_restart.h"
 #include "platform/core/all.h"
 
@@ -8,10 +10,13 @@ class PauseMenu : public engine::Component {
  public:
   engine::Ref<engine::GameObject> panel;
   engine::Ref<PauseRestart> buttons;
+  engine::Ref<engine::GameObject> pauseButton;  // hidden while there is nothing to pause
 
   void Open();
   void Close();
   bool isOpen() const;
+  // A vehicle is on the road with its engine running, and no overlay is up.
+  static bool LevelIsBeingDriven();
 
  protected:
   void Update() override;

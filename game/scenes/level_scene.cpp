@@ -33,6 +33,33 @@ void BuildGround(const Terrain& terrain, const StageDef& stage) {
   AddTerrainLook(*ground, terrain, stage);
 }
 
+// A stack of big crates at each end of the road, so that nothing rolls off the
+// world: behind the start, and at the end of the run-out after the finish.
+void BuildStops(const Terrain& terrain) {
+  constexpr float kBlock = 1.2f;
+  constexpr int kHigh = 3;
+  struct End {
+    const char* name;
+    float x;
+  };
+  for (const End& end :
+       {End{"Stop Start", terrain.minX() + kBlock / 2}, End{"Stop End", terrain.maxX() - kBlock / 2}}) {
+    auto* stop = GameObject::Create(end.name);
+    stop->SetTag("Stop");
+    const float y = terrain.HeightAt(end.x);
+    stop->transform().SetPosition({end.x, y, 0});
+    auto* wall = stop->AddComponent<engine::BoxCollider2D>();
+    wall->SetSize({kBlock, kBlock * kHigh});
+    wall->SetOffset({0, kBlock * kHigh / 2});
+    wall->SetFriction(0.6f);
+    for (int i = 0; i < kHigh; ++i) {
+      auto* block = GameObject::Create("Stop Block", &stop->transform());
+      block->transform().SetLocalPosition({0, kBlock * (i + 0.5f), 0});
+      AddStopLook(*block, kBlock);
+    }
+  }
+}
+
 void BuildFinish(const LevelDef& def, const Terrain& terrain) {
   auto* line = GameObject::Create("Finish");
   line->SetTag("Finish");
@@ -99,6 +126,7 @@ void BuildLevelScene(int level) {
   BuildAudioManager();
   BuildCamera(stage, terrain);
   BuildGround(terrain, stage);
+  BuildStops(terrain);
   BuildFinish(def, terrain);
   BuildPickups(def, terrain);
   BuildVehicles(content, terrain);

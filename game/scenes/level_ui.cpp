@@ -139,6 +139,7 @@ void BuildPauseMenu(engine::Transform* canvas) {
   Picture("Icon", &pause->transform(), {kCenter, {}, {44, 44}}, UiArt::Pause(), kInk)->SetRaycastTarget(false);
   pause->onClick.AddCall(menu, &PauseMenu::Open);
   Pressable(pause);
+  menu->pauseButton = &pause->gameObject();
 }
 
 void BuildResults(engine::Transform* canvas) {

@@ -10,6 +10,7 @@
 #include "game/driving/cars.h"
 #include "game/scenes/world_looks.h"
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/all.h"
 #include "platform/prefs/prefs.h"
@@ -34,7 +35,7 @@ GameObject* BuildWheel(const char* name, const WheelDef& w, float friction, cons
   auto* wheel = GameObject::Create(name, &body->transform());
   wheel->transform().SetLocalPosition({w.x, w.y, 0});
   auto* rb = wheel->AddComponent<engine::Rigidbody2D>();
-  rb->SetAngularDamping(0.05f);
+  rb->SetAngularDamping(def.handling.rollingDrag);
   auto* circle = wheel->AddComponent<engine::CircleCollider2D>();
   circle->SetRadius(w.radius);
   circle->SetDensity(w.density);
@@ -60,12 +61,11 @@ engine::WheelJoint2D* Join(GameObject* body, GameObject* wheel, const WheelDef& 
 VehicleTuning StoredTuning(int vehicle, const GameContent& content) {
   VehicleTuning t;
   if (const GarageDef* g = content.Garage(UpgradeKind::Suspension)) {
-    t.suspensionLevel =
-        std::clamp(engine::Prefs::GetInt(GameKeys::GarageLevel(g->garageName, vehicle), 0), 0, g->maxUpgrade);
+    t.suspensionLevel = Saved::UpgradeCount(g->garageName, vehicle, g->maxUpgrade);
     t.suspensionPerLevel = g->perLevel;
   }
   if (const GarageDef* g = content.Garage(UpgradeKind::Tire)) {
-    t.tireLevel = std::clamp(engine::Prefs::GetInt(GameKeys::GarageLevel(g->garageName, vehicle), 0), 0, g->maxUpgrade);
+    t.tireLevel = Saved::UpgradeCount(g->garageName, vehicle, g->maxUpgrade);
     t.tirePerLevel = g->perLevel;
   }
   return t;
@@ -100,6 +100,15 @@ GameObject* BuildVehicle(const VehicleDef& def, const VehicleTuning& tuning, Vec
   AddBox(body, cabinSize, cabinAt, def.bodyDensity * 0.5f, 0.6f);
   const auto [tailSize, tailAt] = boxOf(shapes.tailgateMin, shapes.tailgateMax);
   AddBox(body, tailSize, tailAt, def.bodyDensity, 0.6f);
+  if (def.handling.ballastDensity > 0) {
+    // Inside the chassis slab, so it touches nothing the slab does not.
+    const HandlingDef& h = def.handling;
+    const float length = h.ballastLength > 0 ? h.ballastLength : def.front.x - def.back.x;
+    const float height = std::min(h.ballastHeight, hi.y - lo.y);
+    const float half = std::min(length, hi.x - lo.x - nose) / 2;
+    const float at = std::clamp(h.ballastShift, lo.x + half, hi.x - nose - half);
+    AddBox(body, {half * 2, height}, {at, lo.y + height / 2}, h.ballastDensity, 0.6f);
+  }
   AddBodyLook(*body, def);
 
   // Wheels and their joints.
@@ -116,6 +125,7 @@ GameObject* BuildVehicle(const VehicleDef& def, const VehicleTuning& tuning, Vec
   engineSound->SetLoop(true);
   engineSound->SetVolume(1);
   engineSound->SetPlayOnAwake(true);
+  engineSound->SetPauseWithTimeScale(true);  // silent in the pause menu, on again with the level
 
   auto* cars = body->AddComponent<Cars>();
   cars->Wheels = frontJoint;

@@ -69,6 +69,8 @@ float AddPickupLook(GameObject& pickup, std::string_view tag) {
   return 0.35f;
 }
 
+void AddStopLook(GameObject& stop, float size) { Picture(stop, CrateSprite(size), kFinish); }
+
 void AddFinishLook(GameObject& finish, float groundY) {
   const float base = groundY - finish.transform().position().y;
   auto* flag = GameObject::Create("Finish Flag", &finish.transform());

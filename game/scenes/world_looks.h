@@ -11,6 +11,8 @@ void AddWheelLook(engine::GameObject& wheel, const VehicleDef& def, float radius
 void AddCrateLook(engine::GameObject& box, float size);
 // A pickup by tag ("Koin25", "Berlian", "Fuel"); returns its collider radius.
 float AddPickupLook(engine::GameObject& pickup, std::string_view tag);
+// One block of the stops at the road's two ends (a big crate, `size` metres).
+void AddStopLook(engine::GameObject& stop, float size);
 void AddFinishLook(engine::GameObject& finish, float groundY);
 // Ground fill and surface strip along the terrain.
 void AddTerrainLook(engine::GameObject& ground, const Terrain& terrain, const StageDef& stage);

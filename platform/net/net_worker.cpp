@@ -1,5 +1,6 @@
 #include "platform/net/net_worker.h"
 
+#include <SDL_thread.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -136,9 +137,14 @@ class Worker {
       curl_multi_poll(multi_, nullptr, 0, 200, nullptr);
     }
     for (Transfer& t : active) Drop(t);
-    std::lock_guard lock(mutex_);
-    pending_ = 0;
-    incoming_.clear();
+    {
+      std::lock_guard lock(mutex_);
+      pending_ = 0;
+      incoming_.clear();
+    }
+    // Pictures are decoded here, and the decoder keeps its error text in
+    // per-thread storage that is not freed when a thread SDL did not start ends.
+    SDL_TLSCleanup();
   }
 
   void Start(std::list<Transfer>& active, Job job) {

@@ -1,29 +1,49 @@
-// Every level can be finished: the autopilot drives each one with the default
-// vehicle and brings at least one crate over the finish line. A level that
-// cannot be finished is a content fault.
+// Every level can be finished with every vehicle: the autopilot drives each
+// level with each vehicle (no upgrades) and brings at least one crate over the
+// finish line. A pair that cannot be finished is a content fault.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "game/content/content.h"
+#include "game/scenes/game_scenes.h"
+#include "game/state/game_keys.h"
+#include "platform/prefs/prefs.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
 
-class EveryLevel : public test::GameRun, public ::testing::WithParamInterface<int> {};
+class EveryLevel : public test::GameRun, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(EveryLevel, IsFinishedByTheAutopilotWithCargoOnBoard) {
-  const int level = GetParam();
+  const auto [vehicle, level] = GetParam();
   EnableAutopilot(true);
-  StartGame(level);
-  ASSERT_TRUE(RunUntilQuit(400)) << "level " << level << " never ended";
+  BeginRun();
+  engine::Prefs::SetInt(GameKeys::kSelectCars, vehicle);
+  engine::Engine::Start(level);
+  ASSERT_TRUE(RunUntilQuit(400)) << "vehicle " << vehicle << " on level " << level << " never ended";
   ASSERT_EQ(reports.size(), 1u);
   const std::string& line = reports[0];
   EXPECT_EQ(test::JsonNumber(line, "level"), level);
-  EXPECT_EQ(test::JsonBool(line, "finished"), true) << line;
-  EXPECT_GE(test::JsonNumber(line, "boxes").value_or(0), 1) << line;
+  EXPECT_EQ(test::JsonBool(line, "finished"), true) << "vehicle " << vehicle << ": " << line;
+  EXPECT_GE(test::JsonNumber(line, "boxes").value_or(0), 1) << "vehicle " << vehicle << ": " << line;
   RecordProperty("result", line);
-  std::printf("%s\n", line.c_str());
+  std::printf("vehicle %d %s\n", vehicle, line.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 19));
+std::vector<int> Vehicles() {
+  std::vector<int> out;
+  for (const VehicleDef& v : Content().vehicles) out.push_back(v.index);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
+                         ::testing::Combine(::testing::ValuesIn(Vehicles()), ::testing::Range(1, 19)),
+                         [](const auto& info) {
+                           return "Vehicle" + std::to_string(std::get<0>(info.param)) + "Level" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(Determinism, AScriptedDriveEndsInTheSameStateEveryRun) {
   EXPECT_EQ(first, second);
   // Recorded once; a change here means the simulation changed (physics,
   // content or the order of the frame), which must be deliberate.
-  EXPECT_EQ(first, 278127686630163553ull) << first;
+  EXPECT_EQ(first, 3736053742595459382ull) << first;
 }
 
 }  // namespace

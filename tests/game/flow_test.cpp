@@ -2,9 +2,14 @@
 // panel, and the pause menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
+#include "game/audio/audio_manager.h"
 #include "game/audio/music_sound.h"
 #include "game/driving/box_value.h"
 #include "game/driving/cars.h"
+#include "game/driving/gas_brake.h"
 #include "game/driving/score.h"
 #include "game/level/finish.h"
 #include "game/level/panel_finish.h"
@@ -233,6 +238,90 @@ TEST_F(Flow, LosingFocusMidDriveOpensThePauseMenu) {
   EXPECT_EQ(engine::Time::timeScale, 1);
 }
 
+// Ways a player may ask for the pause menu: none of them may stop a level
+// that is no longer being driven.
+enum class Ask { Escape, FocusLoss, PauseButton };
+
+struct PauseCase {
+  const char* name;
+  Ask ask;
+  bool overlay;  // after next, while the loading overlay runs; else with the results up
+};
+
+class PauseRefused : public Flow, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseRefused, OverTheResultsOrTheLoadingOverlay) {
+  const PauseCase& c = GetParam();
+  PublishThresholds(18, 0);
+  StartGame(1);
+  Frames(2);
+  Score::Coins = 250;
+  FinishWith(3);
+  ASSERT_TRUE(Until([] { return GameObject::Find("Next") != nullptr; }, 5));
+  if (c.overlay) {
+    ASSERT_TRUE(Click("Next"));
+  }
+  Frames(2);
+  switch (c.ask) {
+    case Ask::Escape:
+      engine::Input::QueueKeyDown(engine::Key::Escape);
+      Frames(1);
+      engine::Input::QueueKeyUp(engine::Key::Escape);
+      break;
+    case Ask::FocusLoss:
+      engine::Engine::SetApplicationPaused(true);
+      Frames(1);
+      engine::Engine::SetApplicationPaused(false);
+      break;
+    case Ask::PauseButton:
+      EXPECT_FALSE(Click("Pause")) << "the pause button is hidden once the level is over";
+      break;
+  }
+  Frames(1);
+  EXPECT_EQ(engine::Time::timeScale, 1);
+  EXPECT_EQ(GameObject::Find("Pause Menu"), nullptr);
+  if (c.overlay) {
+    ASSERT_TRUE(LeaveScene(1)) << "the overlay must still move on";
+    EXPECT_EQ(Scene(), 2);
+    EXPECT_EQ(Prefs::GetInt("COINS", 0), 250);
+  } else {
+    EXPECT_NE(GameObject::Find("Next"), nullptr) << "the results stay usable";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, PauseRefused,
+                         ::testing::Values(PauseCase{"EscapeOverResults", Ask::Escape, false},
+                                           PauseCase{"FocusLossOverResults", Ask::FocusLoss, false},
+                                           PauseCase{"ButtonOverResults", Ask::PauseButton, false},
+                                           PauseCase{"EscapeOverOverlay", Ask::Escape, true},
+                                           PauseCase{"FocusLossOverOverlay", Ask::FocusLoss, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Flow, EscapeAfterTheEngineDiedOpensNoPauseMenu) {
+  StartGame(1);
+  Frames(2);
+  Cars::DeadEngine();
+  engine::Input::QueueKeyDown(engine::Key::Escape);
+  Frames(1);
+  EXPECT_EQ(engine::Time::timeScale, 1);
+  EXPECT_EQ(GameObject::Find("Pause Menu"), nullptr);
+}
+
+TEST_F(Flow, PressingNextTwicePaysTheLevelOnce) {
+  PublishThresholds(18, 0);
+  StartGame(1);
+  Frames(2);
+  Score::Coins = 300;
+  Score::BerlianScore = 2;
+  FinishWith(3);
+  ASSERT_TRUE(PressNext());
+  ASSERT_TRUE(Click("Next"));
+  EXPECT_EQ(Prefs::GetInt("COINS", 0), 300);
+  EXPECT_EQ(Prefs::GetInt("BERLIAN", 0), 2);
+  ASSERT_TRUE(LeaveScene(1));
+  EXPECT_EQ(Prefs::GetInt("COINS", 0), 300);
+}
+
 TEST_F(Flow, AButtonPressAndReleaseLeavesItsScaleAndClicksOnce) {
   StartGame(1);
   Frames(2);
@@ -246,6 +335,71 @@ TEST_F(Flow, AButtonPressAndReleaseLeavesItsScaleAndClicksOnce) {
   Frames(1);
   EXPECT_NEAR(pause->transform().localScale().x, scale.x, 1e-5);
   EXPECT_EQ(engine::Mixer::Get().VoicesStarted("Klik") - before, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The mix of the next `seconds`, as the sound device would pull it.
+double MixRms(double seconds) {
+  auto& mixer = engine::Mixer::Get();
+  const int frames = static_cast<int>(seconds * mixer.sampleRate());
+  std::vector<float> out(static_cast<size_t>(frames) * 2);
+  mixer.Render(out.data(), frames);
+  double sum = 0;
+  for (float v : out) sum += static_cast<double>(v) * v;
+  return out.empty() ? 0 : std::sqrt(sum / static_cast<double>(out.size()));
+}
+
+class PauseSound : public Flow {
+ protected:
+  void Drive() {
+    Prefs::SetInt("Music Settings", 0);  // the music follows its own setting; listen to the rest
+    StartGame(1);
+    Frames(2);
+    GasBrake::Gas = true;
+    Seconds(1);
+    MixRms(0.5);
+  }
+  static void Escape() {
+    engine::Input::QueueKeyDown(engine::Key::Escape);
+    Frames(1);
+    engine::Input::QueueKeyUp(engine::Key::Escape);
+    Frames(1);
+  }
+};
+
+TEST_F(PauseSound, TheEngineAndTheRoadsSoundsHoldWhilePausedAndResumeWithTheLevel) {
+  Drive();
+  EXPECT_GT(MixRms(0.2), 0.01) << "the engine sounds while driving";
+  AudioManager::Playshot("Coin");
+  Escape();
+  ASSERT_EQ(engine::Time::timeScale, 0);
+  EXPECT_LT(MixRms(0.3), 1e-4) << "engine and coin are held in the pause menu";
+  ASSERT_TRUE(Click("Resume"));
+  Frames(2);
+  EXPECT_GT(MixRms(0.2), 0.01) << "the engine is back with the level";
+}
+
+TEST_F(PauseSound, AFocusLossHoldsTheSoundToo) {
+  Drive();
+  engine::Engine::SetApplicationPaused(true);
+  Frames(1);
+  EXPECT_LT(MixRms(0.3), 1e-4);
+  engine::Engine::SetApplicationPaused(false);
+  ASSERT_TRUE(Click("Resume"));
+  Frames(2);
+  EXPECT_GT(MixRms(0.2), 0.01);
+}
+
+TEST_F(PauseSound, ThePauseMenusOwnButtonsStillClick) {
+  Drive();
+  Escape();
+  MixRms(0.3);
+  AudioManager::Playshot("Klik");
+  Frames(1);
+  EXPECT_GT(MixRms(0.1), 1e-3);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // A real level scene: fuel, pickups, cargo, camera and gauges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "game/content/content.h"
 #include "game/driving/box_value.h"
 #include "game/driving/camera_follow.h"
@@ -54,6 +57,7 @@ class Level : public test::GameRun {
 };
 
 TEST_F(Level, OnlyTheSelectedVehicleRuns) {
+  Prefs::SetInt("Cars3", 1);
   Prefs::SetInt("SELECT Cars", 3);
   Start();
   EXPECT_EQ(body->name(), "Car 3");
@@ -102,8 +106,8 @@ TEST_F(Level, AFuelCanFillsTheWholeTankNotAQuarterPlusSome) {
 
 TEST_F(Level, ADryTankCoastsFiveSecondsThenTheEngineDiesAndThePanelOpens) {
   engine::LogCapture log;
-  Prefs::SetInt("Fuel Cars1", static_cast<int>(-Content().Vehicle(1)->fuel + 2));  // a 2-unit tank: 40 steps
   Start();
+  HealthBar::instance->fuel = 2;  // a 2-unit tank: 40 steps
   Seconds(0.5 + 0.8 + 0.1);
   EXPECT_TRUE(log.Contains("Habis Bensin broooo", engine::LogLevel::Info));
   EXPECT_TRUE(Cars::fuelLow);
@@ -120,8 +124,8 @@ TEST_F(Level, ADryTankCoastsFiveSecondsThenTheEngineDiesAndThePanelOpens) {
 }
 
 TEST_F(Level, AFuelCanWhileCoastingBringsTheEngineBack) {
-  Prefs::SetInt("Fuel Cars1", static_cast<int>(-Content().Vehicle(1)->fuel + 2));
   Start();
+  HealthBar::instance->fuel = 2;
   Seconds(2);
   ASSERT_TRUE(Cars::fuelLow);
   GameObject* can = Place("Fuel", {0.5f, 0.3f});
@@ -216,12 +220,89 @@ TEST_F(Level, CrossingTheFinishStopsTheFuelTheMotorsAndTheCamera) {
   GasBrake::Gas = true;
   Seconds(1);
   EXPECT_FLOAT_EQ(Fuel(), fuel);
-  EXPECT_FALSE(body->GetComponent<Cars>()->Wheels->useMotor());
+  for (auto* joint : {body->GetComponent<Cars>()->Wheels.get(), body->GetComponent<Cars>()->backWheels.get()}) {
+    EXPECT_TRUE(joint->useMotor()) << "the wheels are held, not driven";
+    EXPECT_EQ(joint->motor().motorSpeed, 0);
+  }
   EXPECT_TRUE(Cars::Audiosrc->mute());
   Rigid().SetVelocity({5, 0});
   Seconds(1);
   EXPECT_FLOAT_EQ(cam->transform().position().x, camX) << "the camera stays at the finish";
   EXPECT_FALSE(cam->bol);
+}
+
+// The stop at the end of the road, measured from the scene.
+float StopAt() {
+  float x = 1e9f;
+  for (GameObject* stop : GameObject::FindGameObjectsWithTag("Stop"))
+    if (stop->transform().position().x > 0) x = std::min(x, stop->transform().position().x);
+  return x;
+}
+
+class RunOut : public Level, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(RunOut, CrossingTheFinishAtTopSpeedBrakesToRestBeforeTheStop) {
+  const auto [vehicle, level] = GetParam();
+  Prefs::SetInt("SELECT Cars", vehicle);
+  Start(level);
+  const LevelDef def = LoadLevel(level);
+  Seconds(1);
+  Teleport(def.finishX - 6);
+  Rigid().SetVelocity({15, 0});  // faster than any vehicle drives
+  GasBrake::Gas = true;          // and the player keeps the gas down
+  ASSERT_TRUE(Until([] { return Finish::finish.get(); }, 3)) << "never reached the finish";
+  float fastest = 0;
+  Seconds(8);
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    fastest = std::max(fastest, Cars::speedometerCars.get());
+  }
+  GasBrake::Gas = false;
+  EXPECT_LT(fastest, 1.0f) << "still rolling after the finish";
+  EXPECT_LT(body->transform().position().x, StopAt() - 1) << "ran into the stop";
+  EXPECT_GT(body->transform().position().x, def.finishX) << "rolled back over the finish";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryVehicle, RunOut,
+                         ::testing::Combine(::testing::Values(1, 2, 3, 4), ::testing::Values(1, 18)),
+                         [](const auto& info) {
+                           return "Vehicle" + std::to_string(std::get<0>(info.param)) + "Level" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+TEST_F(Level, AVehicleCoastingPastTheFinishIsHeldByTheStopAtTheRoadsEnd) {
+  Start(1);
+  Seconds(1);       // the fuel routine has started (and would revive the engine)
+  Cars::FuelLow();  // coasting: it crosses the finish without finishing
+  Teleport(LoadLevel(1).finishX - 4);
+  Rigid().SetVelocity({14, 0});
+  Seconds(10);
+  EXPECT_FALSE(Finish::finish);
+  EXPECT_LT(body->transform().position().x, StopAt());
+  EXPECT_GT(body->transform().position().y, LoadLevel(1).terrain.baseHeight) << "fell off the road";
+}
+
+TEST_F(Level, AVehicleReversingPastTheStartIsHeldByTheStopBehindIt) {
+  Start(1);
+  float stopX = -1e9f;
+  for (GameObject* stop : GameObject::FindGameObjectsWithTag("Stop"))
+    if (stop->transform().position().x < 0) stopX = stop->transform().position().x;
+  ASSERT_GT(stopX, -1e8f);
+  Rigid().SetVelocity({-14, 0});
+  Seconds(6);
+  EXPECT_GT(body->transform().position().x, stopX);
+  EXPECT_GT(body->transform().position().y, LoadLevel(1).terrain.baseHeight) << "fell off the road";
+}
+
+TEST(LevelData, EveryLevelHasAFlatRunOutAfterItsFinish) {
+  for (int n = 1; n <= Content().levelCount(); ++n) {
+    const LevelDef def = LoadLevel(n);
+    const Terrain terrain(def);
+    const float finishY = terrain.HeightAt(def.finishX);
+    EXPECT_GE(terrain.maxX() - def.finishX, 35) << "level " << n;
+    for (float x = def.finishX - 5; x <= terrain.maxX(); x += 0.5f)
+      EXPECT_NEAR(terrain.HeightAt(x), finishY, 0.01f) << "level " << n << " at " << x;
+  }
 }
 
 TEST_F(Level, ACoastingVehicleDoesNotFinish) {

@@ -93,8 +93,12 @@ void EventTranslator::HandleWindowEvent(const SDL_Event& e, Action& action) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       Application::SetFocused(true);
       break;
-    case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
+      if (framesOpen_ < kOpeningFrames) break;
+      Application::SetMinimized(true);
+      ReleaseAll();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
       Application::SetMinimized(true);
       ReleaseAll();
       break;

@@ -29,6 +29,14 @@ class EventTranslator {
   void SetSizes(int windowWidth, int windowHeight, int outputWidth, int outputHeight);
 
   Action Handle(const SDL_Event& event);
+  // The host calls this once per frame, after the frame's events. Some X
+  // servers (those without a window manager) report a new window shown,
+  // hidden and shown again as it opens; a hide in the first frames is that
+  // opening, not the player leaving, and pauses nothing.
+  void EndFrame() {
+    if (framesOpen_ < kOpeningFrames) ++framesOpen_;
+  }
+  static constexpr int kOpeningFrames = 30;
   // Queues an up for every pointer and key held.
   void ReleaseAll();
 
@@ -47,6 +55,7 @@ class EventTranslator {
   void HandleKey(const SDL_Event& e, bool down, Action& action);
   void HandleFinger(const SDL_Event& e);
 
+  int framesOpen_ = 0;
   uint32_t windowId_ = 0;
   float windowW_ = 1, windowH_ = 1, outputW_ = 1, outputH_ = 1;
   bool mouseHeld_ = false;

@@ -227,6 +227,7 @@ bool Host::PumpEvents() {
         break;
     }
   }
+  m.events.EndFrame();
   // Also after a fresh run reset the Screen to its default size.
   SyncSize();
   if (m.quit) Engine::RequestQuit();
@@ -274,5 +275,7 @@ void Host::ToggleFullscreen() {
 }
 
 RenderStats Host::renderStats() const { return impl_ ? impl_->backend->stats() : RenderStats{}; }
+
+RenderBackend* Host::renderBackend() { return impl_ ? impl_->backend.get() : nullptr; }
 
 }  // namespace engine

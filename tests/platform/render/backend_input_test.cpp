@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/system/application.h"
+#include "platform/system/backend/event_translator.h"
 #include "tests/platform/render/backend_fixture.h"
 
 namespace backendtest {
@@ -176,6 +177,26 @@ TEST_F(HostInput, FocusLossPausesAndLetsGoOfEverythingHeld) {
   Frame();
   EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
   EXPECT_FALSE(Application::isPaused());
+}
+
+TEST_F(HostInput, TheWindowsOwnOpeningPausesNothingButALaterHideDoes) {
+  // Shown, hidden, shown: what an X server without a window manager reports
+  // as the window opens.
+  Window(SDL_WINDOWEVENT_SHOWN);
+  Window(SDL_WINDOWEVENT_HIDDEN);
+  Frame();
+  Window(SDL_WINDOWEVENT_SHOWN);
+  Frame();
+  EXPECT_TRUE(probe->pauses.empty());
+  EXPECT_FALSE(Application::isPaused());
+
+  for (int i = 0; i < EventTranslator::kOpeningFrames; ++i) Frame();
+  Window(SDL_WINDOWEVENT_HIDDEN);
+  Frame();
+  EXPECT_EQ(probe->pauses, std::vector<bool>{true});
+  Window(SDL_WINDOWEVENT_SHOWN);
+  Frame();
+  EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
 }
 
 TEST_F(HostInput, ResizeUpdatesScreenAndCameraAspect) {

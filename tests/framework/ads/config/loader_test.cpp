@@ -245,7 +245,8 @@ TEST_F(Loader, EveryAnswerEndsLoadingOnceAndStoresOnlyAGoodDocument) {
     TearDown();
     SetUp();
     ended_ = spinners_ = 0;
-    WebRequest::defaults().totalSeconds = 0.5;
+    // Short only where the server is silent: a loaded machine may take longer than that to answer.
+    WebRequest::defaults().totalSeconds = c.name == "a server that never answers" ? 0.5 : 30;
     ServeCampaign();
     if (c.serve) c.serve(http());
     StoreEarlierRun(c.earlierVersion);

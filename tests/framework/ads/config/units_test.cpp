@@ -90,6 +90,14 @@ TEST(ReadUnits, BodiesThatAreNotAJsonObjectAreRejectedAndLeaveTheRecordAlone) {
   }
 }
 
+TEST(ReadUnits, NestingFarDeeperThanAStackCouldRecurseIsHandled) {
+  const std::string deep = "{\"Settings\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+  const Units u = Read(deep);
+  EXPECT_FALSE(u.Settings.Ads.TestAds);
+  Units unused;
+  EXPECT_FALSE(ReadUnits(std::string(200000, '['), unused));
+}
+
 TEST(ReadUnits, AMemberOfAnotherTypeOrOutOfRangeCountsAsAbsent) {
   struct Case {
     const char* what;
