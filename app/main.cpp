@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   AdInspector::Ensure();  // F9 opens it on any screen
   if (options.inspector) AdInspector::Show(true);
   for (long long frame = 0;; ++frame) {
-    // Unscaled: a run that sits in the pause menu still ends on time.
+    // Unscaled: a run that sits in the pause menu (or under an ad) still ends on time.
     const bool timeUp = (options.frames && frame >= *options.frames) ||
                         (options.seconds && engine::Time::unscaledTime() >= *options.seconds);
     if (timeUp) {

@@ -70,6 +70,7 @@ void Mixer::Render(float* interleaved, int frames) {
 void Mixer::Skip(int frames) {
   if (frames <= 0) return;
   std::lock_guard lock(mutex_);
+  if (paused_) return;
   const double rate = sampleRate_;
   for (Voice& v : voices_) v.Skip(frames, rate, BusGain(v.bus));
 }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "platform/render/backend/ad_overlay.h"
 #include "platform/render/backend/canvas_pass.h"
 #include "platform/render/backend/geometry_batch.h"
@@ -16,7 +18,7 @@ namespace {
 Uint8 Byte(float v) {
   if (!(v > 0)) return 0;
   if (v >= 1) return 255;
-  return static_cast<Uint8>(v * 255.0f + 0.5f);
+  return static_cast<Uint8>(std::lround(v * 255.0f));
 }
 
 // The camera's world-to-pixel map is affine; taking it from three points once
