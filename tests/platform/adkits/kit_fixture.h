@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/adkits/kit_worker.h"
 #include "platform/adkits/presenter.h"
 #include "platform/adkits/sandbox.h"
-#include "platform/adkits/kit_worker.h"
 #include "platform/ui/standard_hooks.h"
 #include "tests/support/headless.h"
 
