@@ -16,9 +16,9 @@ void Garage::OnEnable() {
 
 void Garage::Load() {
   loaded = true;
-  TextFormat();
   index = Prefs::GetInt(GameKeys::kSelectCars, 1);
   indexUpgrade = Prefs::GetInt(GameKeys::GarageLevel(garageName, index), 0);
+  TextFormat();
   upgrdeEngine = Prefs::GetInt(GameKeys::EngineCars(index), 0);
   upgradeFuel = Prefs::GetInt(GameKeys::FuelCars(index), 0);
   ShowLevel();
@@ -26,7 +26,10 @@ void Garage::Load() {
 }
 
 void Garage::TextFormat() {
-  if (auto* t = priceText.get()) t->SetText(FormatMoney(useBerlian ? priceBerlian : priceCoins, MoneyFormat()));
+  // A maxed upgrade has nothing left to sell: no price, and no coin beside it.
+  if (auto* t = priceText.get())
+    t->SetText(maxed() ? std::string("MAX") : FormatMoney(useBerlian ? priceBerlian : priceCoins, MoneyFormat()));
+  if (auto* icon = priceIcon.get()) icon->SetActive(!maxed());
 }
 
 void Garage::ShowLevel() {
@@ -52,6 +55,7 @@ void Garage::Upgrade(Step step) {
         ++indexUpgrade;
         Prefs::SetInt(GameKeys::GarageLevel(garageName, index), indexUpgrade);
         ShowLevel();
+        TextFormat();
       },
       indexUpgrade < maxUpgrade);
 }

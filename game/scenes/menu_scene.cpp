@@ -35,14 +35,15 @@ TopBar BuildTopBar(engine::Transform* canvas) {
   TopBar bar;
   auto* wallet = Picture("Wallet", canvas, {kTopLeft, {16, -14}, {420, 66}, {0, 1}}, UiArt::Panel(), menu::kPanel);
   auto* score = wallet->gameObject().AddComponent<ScoreMenu>();
-  Picture("Coin Icon", &wallet->transform(), {kLeft, {36, 0}, {44, 44}}, UiArt::Coin(), menu::kInk);
-  score->coinText = Label("Coins", &wallet->transform(), {kLeft, {66, 0}, {170, 50}, {0, 0.5f}}, "0", 32, menu::kInk,
+  // Sized for the longest balances: seven digits of each currency.
+  Picture("Coin Icon", &wallet->transform(), {kLeft, {34, 0}, {40, 40}}, UiArt::Coin(), menu::kInk);
+  score->coinText = Label("Coins", &wallet->transform(), {kLeft, {60, 0}, {160, 50}, {0, 0.5f}}, "0", 28, menu::kInk,
                           TextAnchor::MiddleLeft, true);
-  Picture("Gem Icon", &wallet->transform(), {kLeft, {262, 0}, {40, 40}}, UiArt::Gem(), menu::kInk);
-  score->berlianText = Label("Gems", &wallet->transform(), {kLeft, {290, 0}, {120, 50}, {0, 0.5f}}, "0", 32, menu::kInk,
+  Picture("Gem Icon", &wallet->transform(), {kLeft, {244, 0}, {36, 36}}, UiArt::Gem(), menu::kInk);
+  score->berlianText = Label("Gems", &wallet->transform(), {kLeft, {268, 0}, {140, 50}, {0, 0.5f}}, "0", 28, menu::kInk,
                              TextAnchor::MiddleLeft, true);
 
-  Label("Title", canvas, {kTop, {0, -46}, {420, 70}}, "CRATE HAULER", 46, menu::kInk, TextAnchor::MiddleCenter, true);
+  Label("Title", canvas, {kTop, {34, -46}, {360, 70}}, "CRATE HAULER", 38, menu::kInk, TextAnchor::MiddleCenter, true);
 
   auto* stars = Picture("Stars", canvas, {kTopRight, {-104, -14}, {220, 66}, {1, 1}}, UiArt::Panel(), menu::kPanel);
   Picture("Star Icon", &stars->transform(), {kLeft, {38, 0}, {46, 46}}, UiArt::StarFull(), menu::kInk);
@@ -64,12 +65,12 @@ void BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
   auto* settings = cover->gameObject().AddComponent<Settings>();
   Label("Music Label", w, {kCenter, {-170, 60}, {200, 50}}, "MUSIC", 30, menu::kInk, TextAnchor::MiddleLeft, true);
   auto* music = Switch("Music Toggle", w, {kCenter, {-10, 60}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(),
-                       UiArt::MusicOn());
+                       UiArt::MusicOn(), UiArt::MusicOff());
   auto* musicVolume = Bar("Music Volume", w, {kCenter, {160, 60}, {220, 24}}, menu::kInk, menu::kGold, UiArt::BarBack(),
                           UiArt::BarFill(), true);
   Label("Sound Label", w, {kCenter, {-170, -40}, {200, 50}}, "SOUNDS", 30, menu::kInk, TextAnchor::MiddleLeft, true);
   auto* sfx = Switch("Sound Toggle", w, {kCenter, {-10, -40}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(),
-                     UiArt::SoundOn());
+                     UiArt::SoundOn(), UiArt::SoundOff());
   auto* sfxVolume = Bar("Sound Volume", w, {kCenter, {160, -40}, {220, 24}}, menu::kInk, menu::kGold, UiArt::BarBack(),
                         UiArt::BarFill(), true);
   musicVolume->SetMinValue(0);

@@ -50,9 +50,10 @@ engine::Image* Frame(const char* name, engine::Transform* parent, Vector2 size, 
 
 // A price with its currency's icon.
 engine::Text* PriceTag(engine::Transform* parent, Vector2 at, bool gems) {
-  Picture("Currency", parent, {kCenter, {at.x - 40, at.y}, {38, 38}}, gems ? UiArt::Gem() : UiArt::Coin(), menu::kInk)
+  // Room for the longest price, seven digits in groups.
+  Picture("Currency", parent, {kCenter, {at.x - 80, at.y}, {34, 34}}, gems ? UiArt::Gem() : UiArt::Coin(), menu::kInk)
       ->SetRaycastTarget(false);
-  return Label("Price", parent, {kCenter, {at.x - 14, at.y}, {150, 40}, {0, 0.5f}}, "0", 30, menu::kInk,
+  return Label("Price", parent, {kCenter, {at.x - 56, at.y}, {156, 40}, {0, 0.5f}}, "0", 26, menu::kInk,
                TextAnchor::MiddleLeft, true);
 }
 
@@ -76,7 +77,7 @@ void BuildLevelsTab(GameObject* tab, const GameContent& content, StarMenu& starM
   }
   const bool fresh = engine::Prefs::GetInt(GameKeys::kStarGame, 0) == 0;
   auto* play = PushButton("Play", &side->transform(), {kBottom, {0, 80}, {260, 100}}, UiArt::ButtonGo(), menu::kInk,
-                          fresh ? "PLAY" : "CONTINUE", 38);
+                          fresh ? "PLAY" : "CONTINUE", 32);
   auto* start = play->gameObject().AddComponent<StartGames>();
   start->loadingTemplate = LoadingOverlayTemplate();
   play->onClick.AddCall(start, &StartGames::PlayGame);
@@ -112,9 +113,9 @@ void BuildLevelsTab(GameObject* tab, const GameContent& content, StarMenu& starM
       auto* locked = Node("Lock", &button->transform(), {kCenter, {}, {240, 180}});
       Picture("Padlock", &locked->transform(), {kCenter, {0, 22}, {70, 80}}, UiArt::Lock(), menu::kInk)
           ->SetRaycastTarget(false);
-      Picture("Need Star", &locked->transform(), {kCenter, {-24, -54}, {36, 36}}, UiArt::StarFull(), menu::kInk)
+      Picture("Need Star", &locked->transform(), {kCenter, {-30, -54}, {36, 36}}, UiArt::StarFull(), menu::kInk)
           ->SetRaycastTarget(false);
-      levels->NumberValue = Label("Threshold", &locked->transform(), {kCenter, {24, -54}, {80, 40}}, "0", 30,
+      levels->NumberValue = Label("Threshold", &locked->transform(), {kCenter, {40, -54}, {80, 40}}, "0", 30,
                                   menu::kInk, TextAnchor::MiddleLeft, true);
       levels->Lock = &locked->gameObject();
       levels->Unlock = &unlocked->gameObject();
@@ -270,11 +271,12 @@ CarsSelectIcon* BuildGarageTab(GameObject* tab, const GameContent& content) {
     garage->priceCoins = g.priceCoins;
     Picture("Icon", b, {kTopLeft, {60, -60}, {80, 80}}, MenuArt::UpgradeIcon(g.kind), Color::White())
         ->SetRaycastTarget(false);
-    garage->textName = Label("Name", b, {kTopLeft, {110, -45}, {190, 40}, {0, 0.5f}}, engine::ToUpper(g.garageName), 26,
+    garage->textName = Label("Name", b, {kTopLeft, {110, -45}, {186, 40}, {0, 0.5f}}, engine::ToUpper(g.garageName), 23,
                              menu::kInk, TextAnchor::MiddleLeft, true);
     garage->textUpdate =
         Label("Level", b, {kTopLeft, {110, -85}, {220, 40}, {0, 0.5f}}, "0/0", 26, menu::kDim, TextAnchor::MiddleLeft);
     garage->priceText = PriceTag(b, {0, -60}, g.useBerlian);
+    if (auto* currency = b->Find("Currency")) garage->priceIcon = &currency->gameObject();
     switch (g.kind) {
       case UpgradeKind::Engine:
         button->onClick.AddCall(garage, &Garage::UpgradeEngine);

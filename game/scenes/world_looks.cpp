@@ -100,9 +100,11 @@ void AddBackdrop(GameObject& camera, const StageDef& stage, Vector2 groundStart)
   auto* skyLook = Picture(*sky, SkySprite(stage), kSky);
   if (const auto& s = skyLook->sprite()) {
     const Vector2 size = s->size();
-    // A little larger than the view, so no edge shows on a wide window.
+    // A little larger than the view, and wide enough for a window four times
+    // as wide as it is high, so no edge of it shows beside the level.
     const float k = std::max(kViewWidth * 1.3f / size.x, kViewHeight * 1.2f / size.y);
-    sky->transform().SetLocalScale({k, k, 1});
+    const float wide = std::max(k, kViewHeight * 4.2f / size.x);
+    sky->transform().SetLocalScale({wide, k, 1});
   }
   const engine::Vector3 cam = camera.transform().position();
   const Vector2 start{cam.x, cam.y};

@@ -225,6 +225,21 @@ TEST_F(Menu, GarageUpgradesAreKeptPerVehicleUpToTheirMaximum) {
   EXPECT_EQ(ScoreMenu::coin, coins);
   EXPECT_EQ(button->transform().Find("Level")->gameObject().GetComponent<engine::Text>()->text(),
             std::to_string(engineDef.maxUpgrade) + "/" + std::to_string(engineDef.maxUpgrade));
+  EXPECT_EQ(button->transform().Find("Price")->gameObject().GetComponent<engine::Text>()->text(), "MAX")
+      << "a maxed upgrade has no price left";
+  EXPECT_FALSE(button->transform().Find("Currency")->gameObject().activeSelf());
+  engine::SceneManager::LoadScene(0);
+  Frames(3);
+  OpenTab("GARAGE");
+  Frames(1);
+  EXPECT_EQ(In("Garage Tab", engineDef.garageName.c_str())
+                ->transform()
+                .Find("Price")
+                ->gameObject()
+                .GetComponent<engine::Text>()
+                ->text(),
+            "MAX")
+      << "and still shows MAX in a later visit";
   const GarageDef& tire = *Content().Garage(UpgradeKind::Tire);
   ClickObject(In("Garage Tab", tire.garageName.c_str()));
   EXPECT_EQ(Prefs::GetInt(tire.garageName + "2", 0), 1);
@@ -304,6 +319,24 @@ TEST_F(Menu, MusicSwitchedOffStaysOffWhenTheMenuIsLoadedAgain) {
   EXPECT_EQ(Prefs::GetInt("Music Settings", 1), 0);
   EXPECT_TRUE(MusicSound::Audio->mute());
   EXPECT_FLOAT_EQ(MusicSound::Audio->volume(), 0.25f);
+}
+
+TEST_F(Menu, ASwitchedOffToggleStillShowsWhatItSwitches) {
+  Open();
+  ASSERT_TRUE(Click("Settings Button"));
+  for (const char* name : {"Music Toggle", "Sound Toggle"}) {
+    GameObject* toggle = GameObject::Find(name);
+    ASSERT_NE(toggle, nullptr) << name;
+    GameObject* off = &toggle->transform().Find("Off Mark")->gameObject();
+    EXPECT_FALSE(off->activeSelf()) << name << " is on: its own icon shows";
+    toggle->GetComponent<engine::Toggle>()->SetIsOn(false);
+    Frames(1);
+    EXPECT_TRUE(off->activeSelf()) << name << " is off: the off icon takes the check mark's place";
+    ASSERT_NE(off->GetComponent<engine::Image>()->sprite(), nullptr);
+    toggle->GetComponent<engine::Toggle>()->SetIsOn(true);
+    Frames(1);
+    EXPECT_FALSE(off->activeSelf()) << name;
+  }
 }
 
 TEST_F(Menu, ALaterScenesOwnSoundPlayerRemovesItselfAndTheFirstServes) {
