@@ -8,6 +8,7 @@
 #include "game/level/autopilot.h"
 #include "game/level/button_animation_car.h"
 #include "game/menu/button_bawah_select.h"
+#include "game/menu/quit_prompt.h"
 #include "game/menu/score_menu.h"
 #include "game/menu/star_menu.h"
 #include "game/scenes/common_objects.h"
@@ -18,6 +19,7 @@
 #include "game/scenes/ui_kit.h"
 #include "game/scenes/world_looks.h"
 #include "platform/render/camera.h"
+#include "platform/system/application.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -56,7 +58,31 @@ TopBar BuildTopBar(engine::Transform* canvas) {
   return bar;
 }
 
-void BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
+void Pressable(engine::Button* b) {
+  auto* anim = b->gameObject().AddComponent<ButtonAnimationCar>();
+  b->onPointerDown.AddCall(anim, &ButtonAnimationCar::Animation_Klik_Down);
+  b->onPointerUp.AddCall(anim, &ButtonAnimationCar::Animation_Klik_Up);
+}
+
+QuitPrompt* BuildQuitPrompt(engine::Transform* canvas) {
+  auto* prompt = GameObject::Create("Quit Prompt", canvas)->AddComponent<QuitPrompt>();
+  auto* cover = Picture("Quit Dialog", canvas, {}, nullptr, Color::Rgb(10, 14, 24, 200));
+  cover->rectTransform()->Stretch();
+  auto* window = Picture("Window", &cover->transform(), {kCenter, {}, {520, 300}}, UiArt::Panel(), menu::kWindow);
+  auto* w = &window->transform();
+  Label("Question", w, {kTop, {0, -70}, {440, 70}}, "Quit?", 48, menu::kInk, TextAnchor::MiddleCenter, true);
+  auto* yes = PushButton("Quit Yes", w, {kBottom, {-120, 70}, {200, 76}}, UiArt::ButtonStop(), menu::kInk, "YES", 32);
+  auto* no = PushButton("Quit No", w, {kBottom, {120, 70}, {200, 76}}, UiArt::ButtonGo(), menu::kInk, "NO", 32);
+  yes->onClick.AddCall(prompt, &QuitPrompt::Yes);
+  no->onClick.AddCall(prompt, &QuitPrompt::No);
+  for (auto* b : {yes, no}) Pressable(b);
+  prompt->dialog = &cover->gameObject();
+  cover->gameObject().SetActive(false);
+  return prompt;
+}
+
+// Returns the panel's Quit button (desktop only; nullptr on a phone).
+engine::Button* BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
   auto* cover = Picture("Settings Panel", canvas, {}, nullptr, Color::Rgb(10, 14, 24, 200));
   cover->rectTransform()->Stretch();
   auto* window = Picture("Window", &cover->transform(), {kCenter, {}, {620, 440}}, UiArt::Panel(), menu::kWindow);
@@ -86,9 +112,17 @@ void BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
   sfx->onValueChanged.AddFor(settings, [settings](bool) { settings->Sfx(); });
   sfxVolume->onValueChanged.AddFor(settings, [settings](float) { settings->VolumeSfx(); });
 
-  auto* close =
-      PushButton("Close Settings", w, {kBottom, {0, 54}, {240, 70}}, UiArt::ButtonGo(), menu::kInk, "DONE", 30);
+  // A desktop game is left from inside it; a phone has its own way out.
+  const bool desktop = !engine::Application::isMobilePlatform();
+  auto* close = PushButton("Close Settings", w, {kBottom, {desktop ? -130.0f : 0.0f, 54}, {220, 70}}, UiArt::ButtonGo(),
+                           menu::kInk, "DONE", 30);
   GameObject* panel = &cover->gameObject();
+  engine::Button* leave = nullptr;
+  if (desktop) {
+    leave = PushButton("Quit", w, {kBottom, {130, 54}, {220, 70}}, UiArt::ButtonStop(), menu::kInk, "QUIT", 30);
+    leave->onClick.AddFor(leave, [panel] { panel->SetActive(false); });
+    Pressable(leave);
+  }
   close->onClick.AddFor(close, [panel] { panel->SetActive(false); });
   opener->onClick.AddFor(opener, [panel] { panel->SetActive(true); });
   for (auto* b : {close, opener}) {
@@ -98,6 +132,7 @@ void BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
   }
   // Started once (so the stored settings reach the widgets), then hidden.
   cover->gameObject().AddComponent<HideAfterStart>();
+  return leave;
 }
 
 void BuildTabBar(engine::Transform* canvas, const MenuTabs& tabs) {
@@ -160,7 +195,10 @@ void BuildMenuScene() {
   starMenu->loadingTemplate = LoadingOverlayTemplate();
   const MenuTabs tabs = BuildMenuTabs(canvas, content, *starMenu);
   BuildTabBar(canvas, tabs);
-  BuildSettingsPanel(canvas, top.settings);
+  engine::Button* quit = BuildSettingsPanel(canvas, top.settings);
+  QuitPrompt* prompt = BuildQuitPrompt(canvas);
+  prompt->closeFirst = GameObject::Find("Settings Panel");
+  if (quit) quit->onClick.AddCall(prompt, &QuitPrompt::Ask);
   BuildMusic(0);
   if (Autopilot::enabled) GameObject::Create("Autopilot")->AddComponent<Autopilot>();
 }

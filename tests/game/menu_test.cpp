@@ -18,6 +18,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "platform/system/application.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
@@ -337,6 +338,53 @@ TEST_F(Menu, ASwitchedOffToggleStillShowsWhatItSwitches) {
     Frames(1);
     EXPECT_FALSE(off->activeSelf()) << name;
   }
+}
+
+TEST_F(Menu, EscapeAsksQuitAndOnlyYesEndsTheGame) {
+  Open();
+  auto escape = [this] {
+    engine::Input::QueueKeyDown(engine::Key::Escape);
+    Frames(1);
+    engine::Input::QueueKeyUp(engine::Key::Escape);
+    Frames(1);
+  };
+  escape();
+  GameObject* question = GameObject::Find("Question");
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->GetComponent<engine::Text>()->text(), "Quit?");
+  ASSERT_TRUE(Click("Quit No"));
+  EXPECT_EQ(GameObject::Find("Quit Dialog"), nullptr);
+  escape();
+  escape();
+  EXPECT_EQ(GameObject::Find("Quit Dialog"), nullptr) << "Esc again closes the question";
+  EXPECT_FALSE(engine::Engine::quitRequested());
+  escape();
+  ASSERT_TRUE(Click("Quit Yes"));
+  EXPECT_TRUE(engine::Engine::quitRequested());
+}
+
+TEST_F(Menu, TheSettingsPanelHasAQuitButtonOnTheDesktopOnly) {
+  Open();
+  ASSERT_TRUE(Click("Settings Button"));
+  ASSERT_TRUE(Click("Quit"));
+  EXPECT_EQ(GameObject::Find("Settings Panel"), nullptr);
+  EXPECT_NE(GameObject::Find("Quit Dialog"), nullptr) << "it asks first";
+  EXPECT_FALSE(engine::Engine::quitRequested());
+
+  engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+  engine::SceneManager::LoadScene(0);
+  Frames(3);
+  ASSERT_TRUE(Click("Settings Button"));
+  EXPECT_EQ(GameObject::Find("Quit"), nullptr);
+}
+
+TEST_F(Menu, EscapeWithTheSettingsOpenClosesThemFirst) {
+  Open();
+  ASSERT_TRUE(Click("Settings Button"));
+  engine::Input::QueueKeyDown(engine::Key::Escape);
+  Frames(2);
+  EXPECT_EQ(GameObject::Find("Settings Panel"), nullptr);
+  EXPECT_EQ(GameObject::Find("Quit Dialog"), nullptr);
 }
 
 TEST_F(Menu, ALaterScenesOwnSoundPlayerRemovesItselfAndTheFirstServes) {

@@ -282,6 +282,15 @@ TEST_P(Screens, Settings) {
   Check("settings");
 }
 
+TEST_P(Screens, QuitQuestion) {
+  Start(0);
+  engine::Input::QueueKeyDown(engine::Key::Escape);
+  Frames(1);
+  engine::Input::QueueKeyUp(engine::Key::Escape);
+  ASSERT_NE(GameObject::Find("Quit Dialog"), nullptr);
+  Check("quit");
+}
+
 TEST_P(Screens, Level) {
   Start(1);
   Check("level");
