@@ -33,7 +33,7 @@ bool ToWindow(std::string_view s, int& w, int& h) {
 
 const char* UsageLine() {
   return "usage: crate-hauler [--help] [--data-dir DIR] [--config-url URL] [--ads-sandbox FILE] [--headless] "
-         "[--autopilot] [--frames N] [--seconds S] [--screenshot PATH] [--scene N] [--window WxH]";
+         "[--autopilot[=gas]] [--frames N] [--seconds S] [--screenshot PATH] [--scene N] [--window WxH]";
 }
 
 const char* HelpText() {
@@ -44,6 +44,7 @@ const char* HelpText() {
          "  --ads-sandbox FILE  ad-network sandbox policy (JSON)\n"
          "  --headless          no window: offscreen rendering, frames as fast as the CPU allows\n"
          "  --autopilot         a built-in player drives through the real interface\n"
+         "  --autopilot=gas     the same player with the gas held down all the way, never braking\n"
          "  --frames N          quit after N frames\n"
          "  --seconds S         quit after S seconds of game time, counted on while paused\n"
          "  --screenshot PATH   write the last frame as PNG\n"
@@ -74,6 +75,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       o.headless = true;
     } else if (arg == "--autopilot") {
       o.autopilot = true;
+    } else if (arg == "--autopilot=gas") {
+      o.autopilot = true;
+      o.autopilotGas = true;
     } else if (arg == "--data-dir") {
       if (!value(v)) return r;
       o.dataDir = std::string(v);

@@ -10,6 +10,7 @@ struct CommandLine {
   std::optional<std::string> adsSandbox;
   bool headless = false;
   bool autopilot = false;
+  bool autopilotGas = false;  // --autopilot=gas: full gas, never the brake
   std::optional<long long> frames;
   std::optional<double> seconds;
   std::optional<std::string> screenshot;
