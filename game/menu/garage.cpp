@@ -1,5 +1,6 @@
 #include "game/menu/garage.h"
 
+#include "game/menu/purchase_feedback.h"
 #include "game/state/game_keys.h"
 #include "game/state/money_format.h"
 #include "game/state/wallet.h"
@@ -42,8 +43,8 @@ void Garage::UpgradeFuel() { Upgrade(Step::Fuel); }
 void Garage::UpgradeTire() { Upgrade(Step::Tire); }
 
 void Garage::Upgrade(Step step) {
-  Wallet::TryPurchase(
-      {useBerlian, priceBerlian, priceCoins},
+  PurchaseFeedback::Try(
+      *this, {useBerlian, priceBerlian, priceCoins},
       [&] {
         if (step == Step::Engine) {
           upgrdeEngine = Wallet::SaturatingAdd(upgrdeEngine, AddEngine);

@@ -8,6 +8,7 @@
 #include "game/menu/garage.h"
 #include "game/menu/level_choose.h"
 #include "game/menu/levels.h"
+#include "game/menu/purchase_feedback.h"
 #include "game/menu/shop.h"
 #include "game/menu/stage_select_icon.h"
 #include "game/menu/stage_unlock.h"
@@ -55,6 +56,16 @@ engine::Text* PriceTag(engine::Transform* parent, Vector2 at, bool gems) {
       ->SetRaycastTarget(false);
   return Label("Price", parent, {kCenter, {at.x - 56, at.y}, {156, 40}, {0, 0.5f}}, "0", 26, menu::kInk,
                TextAnchor::MiddleLeft, true);
+}
+
+// The short "not enough" line of a buy button, hidden until needed.
+void AddFeedback(engine::Button* button, const Place& place) {
+  auto* feedback = button->gameObject().AddComponent<PurchaseFeedback>();
+  auto* line = Label("Short", &button->transform(), place, "Not enough coins", 20, Color::Rgb(255, 120, 100),
+                     TextAnchor::MiddleCenter, true);
+  line->SetRaycastTarget(false);
+  line->gameObject().SetActive(false);
+  feedback->message = line;
 }
 
 // ------------------------------------------------------------------ levels
@@ -152,6 +163,7 @@ CardViews BuildCard(engine::Transform* parent, int number, Vector2 at, Vector2 s
   Picture("Padlock", &locked->transform(), {kLeft, {30, 0}, {44, 48}}, UiArt::Lock(), menu::kInk)
       ->SetRaycastTarget(false);
   v.price = PriceTag(&locked->transform(), {30, 0}, gems);
+  AddFeedback(v.button, {kBottom, {0, 104}, {size.x - 30, 28}});
   auto* unlocked = Node("Unlock", card, {kBottom, {0, 50}, {size.x - 20, 70}});
   Label("Owned", &unlocked->transform(), {kCenter, {}, {size.x - 20, 60}}, "OWNED", 28, menu::kGo,
         TextAnchor::MiddleCenter, true);
@@ -276,6 +288,7 @@ CarsSelectIcon* BuildGarageTab(GameObject* tab, const GameContent& content) {
     garage->textUpdate =
         Label("Level", b, {kTopLeft, {110, -85}, {220, 40}, {0, 0.5f}}, "0/0", 26, menu::kDim, TextAnchor::MiddleLeft);
     garage->priceText = PriceTag(b, {0, -60}, g.useBerlian);
+    AddFeedback(button, {kCenter, {0, -26}, {280, 26}});
     if (auto* currency = b->Find("Currency")) garage->priceIcon = &currency->gameObject();
     switch (g.kind) {
       case UpgradeKind::Engine:
@@ -319,6 +332,7 @@ void BuildShopTab(GameObject* tab, const GameContent& content) {
           true);
     Label("For", b, {kCenter, {0, -70}, {width - 20, 30}}, "FOR", 20, menu::kDim);
     auto* price = PriceTag(b, {0, -115}, o.useBerlian);
+    AddFeedback(button, {kCenter, {0, -152}, {width - 30, 26}});
     price->SetText(o.useBerlian ? std::to_string(o.priceBerlian) : FormatMoney(o.priceCoins, MoneyFormat()));
     button->onClick.AddCall(shop, &Shop::Buys);
     Pressable(button);

@@ -14,6 +14,7 @@
 #include "game/menu/button_bawah_select.h"
 #include "game/menu/garage.h"
 #include "game/menu/levels.h"
+#include "game/menu/purchase_feedback.h"
 #include "game/menu/score_menu.h"
 #include "platform/audio/mixer.h"
 #include "platform/input/input.h"
@@ -155,6 +156,65 @@ TEST_F(Menu, OneCoinShortOnlyBeeps) {
   EXPECT_EQ(Beeps() - beeps, 1);
   EXPECT_EQ(Prefs::GetInt("Cars2", 0), 0);
   EXPECT_EQ(Prefs::GetInt("COINS", -1), Content().Vehicle(2)->priceCoins - 1);
+}
+
+struct ShortCase {
+  const char* name;
+  const char* tab;
+  const char* button;
+  bool gems;
+};
+
+class ShortOf : public Menu, public ::testing::WithParamInterface<ShortCase> {};
+
+TEST_P(ShortOf, APurchaseThatCannotBeAffordedSaysSoByThePriceAndStillBeeps) {
+  const ShortCase& c = GetParam();
+  SetWallet(0, 0);
+  Open();
+  OpenTab(c.tab);
+  GameObject* button = In((std::string(c.tab[0] == 'V'   ? "Vehicles"
+                                       : c.tab[0] == 'S' ? "Shop"
+                                                         : "Garage") +
+                           " Tab")
+                              .c_str(),
+                          c.button);
+  ASSERT_NE(button, nullptr);
+  GameObject* line = &button->transform().Find("Short")->gameObject();
+  EXPECT_FALSE(line->activeSelf());
+  const int beeps = Beeps();
+  ClickObject(button);
+  EXPECT_EQ(Beeps() - beeps, 1);
+  ASSERT_TRUE(line->activeSelf());
+  EXPECT_EQ(line->GetComponent<engine::Text>()->text(), c.gems ? "Not enough gems" : "Not enough coins");
+  Seconds(PurchaseFeedback::kMessageSeconds + 0.2);
+  EXPECT_FALSE(line->activeSelf()) << "the message is short";
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, ShortOf,
+                         ::testing::Values(ShortCase{"CoinVehicle", "VEHICLES", "2", false},
+                                           ShortCase{"GemVehicle", "VEHICLES", "4", true},
+                                           ShortCase{"CoinUpgrade", "GARAGE", "Engine", false},
+                                           ShortCase{"GemUpgrade", "GARAGE", "Tire", true},
+                                           ShortCase{"Exchange", "SHOP", "Offer 1", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Menu, APurchasePopsItsCardAndTheBalanceCountsDown) {
+  const VehicleDef& van = *Content().Vehicle(2);
+  SetWallet(van.priceCoins + 500, 0);
+  Open();
+  OpenTab("VEHICLES");
+  GameObject* card = In("Vehicles Tab", "2");
+  const float rest = card->transform().localScale().x;
+  ClickObject(card);
+  ASSERT_EQ(Prefs::GetInt("Cars2", 0), 1);
+  EXPECT_EQ(ScoreMenu::coin, 500);
+  Frames(6);
+  EXPECT_GT(card->transform().localScale().x, rest + 0.01f) << "the bought card pops";
+  const std::string counting = GameObject::Find("Coins")->GetComponent<engine::Text>()->text();
+  EXPECT_NE(counting, "500") << "the balance counts down rather than jumping";
+  Seconds(1);
+  EXPECT_NEAR(card->transform().localScale().x, rest, 1e-4f);
+  EXPECT_EQ(GameObject::Find("Coins")->GetComponent<engine::Text>()->text(), "500");
 }
 
 TEST_F(Menu, AGemPricedCardChecksAndDebitsOnlyGems) {

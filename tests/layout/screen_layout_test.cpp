@@ -23,6 +23,7 @@
 #include "game/driving/score.h"
 #include "game/level/finish.h"
 #include "game/level/panel_finish.h"
+#include "game/menu/purchase_feedback.h"
 #include "game/menu/score_menu.h"
 #include "game/scenes/game_scenes.h"
 #include "platform/data/image_codec.h"
@@ -249,7 +250,7 @@ class Screens : public test::Headless, public ::testing::WithParamInterface<engi
 
   void Save(const std::string& screen) {
     const char* dir = std::getenv("CRATE_SCREENSHOT_DIR");
-    if (!dir || !*dir) return;
+    if (!dir || !*dir || screen.find("-short") != std::string::npos) return;
     const bool reference = GetParam().x == 1280 && GetParam().y == 720;
     const std::string name = reference ? screen
                                        : screen + "-" + std::to_string(static_cast<int>(GetParam().x)) + "x" +
@@ -273,6 +274,15 @@ TEST_P(Screens, MenuTabs) {
     std::string name = tab;
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     Check(name);
+    // And with every buy button saying the wallet falls short, the longer way.
+    for (GameObject* root : {GameObject::Find("Garage Tab"), GameObject::Find("Vehicles Tab"),
+                             GameObject::Find("Stages Tab"), GameObject::Find("Shop Tab")})
+      if (root)
+        for (auto* feedback : root->GetComponentsInChildren<PurchaseFeedback>()) {
+          engine::Transform* lock = feedback->transform().Find("Lock");
+          if (!lock || lock->gameObject().activeSelf()) feedback->ShowShort(true);  // owned cards sell nothing
+        }
+    Check(name + "-short");
   }
 }
 
