@@ -19,6 +19,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/camera.h"
 #include "platform/system/application.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -445,6 +446,21 @@ TEST_F(Menu, EscapeWithTheSettingsOpenClosesThemFirst) {
   Frames(2);
   EXPECT_EQ(GameObject::Find("Settings Panel"), nullptr);
   EXPECT_EQ(GameObject::Find("Quit Dialog"), nullptr);
+}
+
+TEST_F(Menu, TheCloudsDriftAndComeRoundAgain) {
+  Open();
+  std::vector<GameObject*> clouds = GameObject::FindGameObjectsWithTag("Untagged");
+  std::erase_if(clouds, [](GameObject* go) { return go->name() != "Cloud"; });
+  ASSERT_FALSE(clouds.empty());
+  std::vector<float> before;
+  for (GameObject* c : clouds) before.push_back(c->transform().position().x);
+  Seconds(2);
+  for (size_t i = 0; i < clouds.size(); ++i)
+    EXPECT_GT(clouds[i]->transform().position().x, before[i] + 0.3f) << "cloud " << i << " stands still";
+  Seconds(300);  // long enough to cross the sky many times over
+  const float cam = engine::Camera::main()->transform().position().x;
+  for (GameObject* c : clouds) EXPECT_LT(std::fabs(c->transform().position().x - cam), 40) << "it came round again";
 }
 
 TEST_F(Menu, ALaterScenesOwnSoundPlayerRemovesItselfAndTheFirstServes) {
