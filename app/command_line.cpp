@@ -2,9 +2,18 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 
+#include "platform/system/backend/host.h"
+
 namespace {
+
+// The host opens nothing larger; a size it would refuse is refused here, at
+// the command line, rather than replaced by the default without a word.
+constexpr int kMaxWindowSide = engine::Host::kMaxSide;
+constexpr int kMinWindowWidth = 320;
+constexpr int kMinWindowHeight = 180;
 
 bool ToLong(std::string_view s, long long& out) {
   const auto* end = s.data() + s.size();
@@ -23,7 +32,7 @@ bool ToWindow(std::string_view s, int& w, int& h) {
   if (x == std::string_view::npos) return false;
   long long a = 0, b = 0;
   if (!ToLong(s.substr(0, x), a) || !ToLong(s.substr(x + 1), b)) return false;
-  if (a < 320 || b < 180 || a > 16384 || b > 16384) return false;
+  if (a < kMinWindowWidth || b < kMinWindowHeight || a > kMaxWindowSide || b > kMaxWindowSide) return false;
   w = static_cast<int>(a);
   h = static_cast<int>(b);
   return true;
@@ -37,22 +46,28 @@ const char* UsageLine() {
 }
 
 const char* HelpText() {
-  return "Crate Hauler: drive a cargo truck over the hills and keep the crates on board.\n"
-         "\n"
-         "  --data-dir DIR      where saved progress lives (default $XDG_DATA_HOME/crate-hauler)\n"
-         "  --config-url URL    address of the configuration document\n"
-         "  --ads-sandbox FILE  ad-network sandbox policy (JSON)\n"
-         "  --headless          no window: offscreen rendering, frames as fast as the CPU allows\n"
-         "  --autopilot         a built-in player drives through the real interface\n"
-         "  --autopilot=gas     the same player with the gas held down all the way, never braking\n"
-         "  --frames N          quit after N frames\n"
-         "  --seconds S         quit after S seconds of game time, counted on while paused\n"
-         "  --screenshot PATH   write the last frame as PNG\n"
-         "  --scene N           start in scene N (0 = menu, 1.. = levels)\n"
-         "  --window WxH        window size (default 1280x720)\n"
-         "  --help              this text\n"
-         "\n"
-         "Controls: mouse or touch on the pedals, Z brakes, Esc pauses, F11 toggles fullscreen.\n";
+  static const std::string text =
+      "Crate Hauler: drive a cargo truck over the hills and keep the crates on board.\n"
+      "\n"
+      "  --data-dir DIR      where saved progress lives (default $XDG_DATA_HOME/crate-hauler)\n"
+      "  --config-url URL    address of the configuration document\n"
+      "  --ads-sandbox FILE  ad-network sandbox policy (JSON)\n"
+      "  --headless          no window: offscreen rendering, frames as fast as the CPU allows\n"
+      "  --autopilot         a built-in player drives through the real interface\n"
+      "  --autopilot=gas     the same player with the gas held down all the way, never braking\n"
+      "  --frames N          quit after N frames\n"
+      "  --seconds S         quit after S seconds of game time, counted on while paused\n"
+      "  --screenshot PATH   write the last frame as PNG\n"
+      "  --scene N           start in scene N (0 = menu, 1.. = levels)\n"
+      "  --window WxH        window size, " +
+      std::to_string(kMinWindowWidth) + "x" + std::to_string(kMinWindowHeight) + " up to " +
+      std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide) +
+      " (default 1280x720)\n"
+      "  --help              this text\n"
+      "\n"
+      "Controls: the pedals by mouse or touch; Right, Up, D or W gas; Left, Down, A, S or Z brake; a game\n"
+      "controller's triggers or A and B; Esc or Start pauses; F11 toggles fullscreen.\n";
+  return text.c_str();
 }
 
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
@@ -80,6 +95,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       o.autopilotGas = true;
     } else if (arg == "--data-dir") {
       if (!value(v)) return r;
+      // An empty folder name would quietly fall back to the default folder.
+      if (v.empty()) {
+        r.error = "--data-dir wants a folder name";
+        return r;
+      }
       o.dataDir = std::string(v);
     } else if (arg == "--config-url") {
       if (!value(v)) return r;
@@ -117,7 +137,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--window") {
       if (!value(v)) return r;
       if (!ToWindow(v, o.windowWidth, o.windowHeight)) {
-        r.error = "--window wants WIDTHxHEIGHT, e.g. 1280x720";
+        r.error = "--window wants WIDTHxHEIGHT from " + std::to_string(kMinWindowWidth) + "x" +
+                  std::to_string(kMinWindowHeight) + " to " + std::to_string(kMaxWindowSide) + "x" +
+                  std::to_string(kMaxWindowSide) + ", e.g. 1280x720";
         return r;
       }
     } else {

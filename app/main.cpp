@@ -15,14 +15,11 @@
 
 namespace {
 
-// With no audio device the mixer is still pulled at the game's pace (at a low
-// rate, nobody listens), so sounds end and one-shots do not pile up.
+// With no audio device the mixer's voices still move on at the game's pace, so
+// sounds end and one-shots do not pile up; nobody listens, so nothing is mixed.
 void PullAudio(double seconds) {
-  static std::vector<float> scratch;
   auto& mixer = engine::Mixer::Get();
-  const int frames = static_cast<int>(seconds * mixer.sampleRate());
-  scratch.resize(static_cast<size_t>(frames) * 2);
-  mixer.Render(scratch.data(), frames);
+  mixer.Skip(static_cast<int>(seconds * mixer.sampleRate()));
 }
 
 void EnableAutopilot(bool quitAfterLevel) {

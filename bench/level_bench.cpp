@@ -1,11 +1,14 @@
 // A whole level driven by the autopilot, headless, in simulated game seconds
 // per CPU second; and the same world (terrain, vehicle, boxes, pickups) built
-// and stepped by bare Box2D in the same run, so the engine's cost is a ratio.
+// and stepped by bare Box2D in the same run, its pickups removed when the
+// vehicle touches them as the game does, so the engine's cost is a ratio
+// (LevelRatio: the game's run over the bare one; the goal is at most 1.2).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <cmath>
 
+#include "bench/side_by_side.h"
 #include "game/content/content.h"
 #include "game/driving/cars.h"
 #include "game/level/autopilot.h"
@@ -29,11 +32,13 @@ struct MotorCommand {
 std::vector<MotorCommand> g_commands;
 
 struct MotorRecorder : engine::Component {
+  engine::Ref<Cars> cars;
   void FixedUpdate() override {
-    auto* car = engine::GameObject::FindWithTag("Car");
-    auto* cars = car ? car->GetComponent<Cars>() : nullptr;
-    if (!cars || !cars->Wheels) return;
-    g_commands.push_back({cars->Wheels->useMotor(), cars->Wheels->motor().motorSpeed});
+    if (!cars)
+      if (auto* car = engine::GameObject::FindWithTag("Car")) cars = car->GetComponent<Cars>();
+    Cars* c = cars.get();
+    if (!c || !c->Wheels) return;
+    g_commands.push_back({c->Wheels->useMotor(), c->Wheels->motor().motorSpeed});
   }
 };
 
@@ -73,7 +78,28 @@ struct BareVehicle {
   std::vector<b2WheelJoint*> joints;
 };
 
-b2Body* StaticSensorCircle(b2World& world, b2Vec2 at, float r) {
+// Pickups touched by a vehicle part, gathered during the step and removed
+// after it (Box2D forbids changing the world inside its callbacks).
+struct PickupSweeper : b2ContactListener {
+  std::vector<b2Body*> touched;
+  void BeginContact(b2Contact* contact) override {
+    for (b2Fixture* f : {contact->GetFixtureA(), contact->GetFixtureB()}) {
+      b2Fixture* other = f == contact->GetFixtureA() ? contact->GetFixtureB() : contact->GetFixtureA();
+      if (f->GetUserData().pointer == 1 && other->GetBody()->GetType() == b2_dynamicBody)
+        touched.push_back(f->GetBody());
+    }
+  }
+  void Sweep(b2World& world) {
+    for (b2Body* b : touched) {
+      bool alive = false;  // a pickup touched twice in one step goes once
+      for (b2Body* x = world.GetBodyList(); x && !alive; x = x->GetNext()) alive = x == b;
+      if (alive) world.DestroyBody(b);
+    }
+    touched.clear();
+  }
+};
+
+b2Body* StaticSensorCircle(b2World& world, b2Vec2 at, float r, bool pickup) {
   b2BodyDef pd;
   pd.position = at;
   b2Body* body = world.CreateBody(&pd);
@@ -82,6 +108,7 @@ b2Body* StaticSensorCircle(b2World& world, b2Vec2 at, float r) {
   b2FixtureDef fd;
   fd.shape = &c;
   fd.isSensor = true;
+  fd.userData.pointer = pickup ? 1 : 0;
   body->CreateFixture(&fd);
   return body;
 }
@@ -109,7 +136,8 @@ BareVehicle BuildBare(b2World& world, const LevelDef& def, const VehicleDef& v) 
   gd.shape = &chain;
   gd.friction = 0.9f;
   ground->CreateFixture(&gd);
-  for (const auto& p : def.pickups) StaticSensorCircle(world, {p.x, terrain.HeightAt(p.x) + p.height}, 0.35f);
+  for (const auto& p : def.pickups)
+    StaticSensorCircle(world, {p.x, terrain.HeightAt(p.x) + p.height}, p.tag == "Fuel" ? 0.45f : 0.35f, true);
   b2BodyDef fin;
   fin.position = {def.finishX, terrain.HeightAt(def.finishX) + 10};
   Box(world.CreateBody(&fin), 0.25f, 20, {0, 0}, 0, 0, true);
@@ -167,26 +195,49 @@ BareVehicle BuildBare(b2World& world, const LevelDef& def, const VehicleDef& v) 
   return out;
 }
 
+// The level in bare Box2D, built and driven by the recorded motor commands.
+double PlayBareOnce(const LevelDef& def, const VehicleDef& v, const std::vector<MotorCommand>& commands) {
+  b2World world({0, -9.81f});
+  PickupSweeper sweeper;
+  world.SetContactListener(&sweeper);
+  BareVehicle car = BuildBare(world, def, v);
+  for (const MotorCommand& c : commands) {
+    for (b2WheelJoint* j : car.joints) {
+      j->EnableMotor(c.on);
+      j->SetMotorSpeed(c.speed * 3.14159265f / 180);
+    }
+    world.Step(0.02f, 8, 3);
+    sweeper.Sweep(world);
+  }
+  return static_cast<double>(commands.size()) * 0.02;
+}
+
 void BM_BareBox2DSameWorld(benchmark::State& state) {
   const LevelDef def = LoadLevel(kLevel);
   const VehicleDef& v = *Content().Vehicle(1);
   if (g_commands.empty()) PlayLevelOnce();  // the drive to replay
   const std::vector<MotorCommand> commands = g_commands;
   double simulated = 0;
-  for (auto _ : state) {
-    b2World world({0, -9.81f});
-    BareVehicle car = BuildBare(world, def, v);
-    for (const MotorCommand& c : commands) {
-      for (b2WheelJoint* j : car.joints) {
-        j->EnableMotor(c.on);
-        j->SetMotorSpeed(c.speed * 3.14159265f / 180);
-      }
-      world.Step(0.02f, 8, 3);
-    }
-    simulated += static_cast<double>(commands.size()) * 0.02;
-  }
+  for (auto _ : state) simulated += PlayBareOnce(def, v, commands);
   state.counters["game_s_per_cpu_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BareBox2DSameWorld)->Unit(benchmark::kMillisecond);
+
+// Both side by side, the bare world replaying the drive of the game's run just
+// before it.
+void LevelRatio(benchmark::State& state) {
+  const LevelDef def = LoadLevel(kLevel);
+  const VehicleDef& v = *Content().Vehicle(1);
+  std::vector<MotorCommand> commands;
+  bench::SideBySide(
+      state,
+      [&] {
+        PlayLevelOnce();
+        commands = g_commands;
+      },
+      [&] { PlayBareOnce(def, v, commands); }, bench::Measure::Wall, 1e3, "ms");
+  engine::ResetRun();
+}
+BENCHMARK(LevelRatio)->Unit(benchmark::kMillisecond);
 
 }  // namespace

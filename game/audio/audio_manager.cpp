@@ -1,6 +1,7 @@
 #include "game/audio/audio_manager.h"
 
 #include "game/state/game_keys.h"
+#include "game/state/wallet.h"
 #include "platform/prefs/prefs.h"
 
 using engine::Prefs;
@@ -12,7 +13,10 @@ void AudioManager::Awake() {
   }
   instance = this;
   engine::DontDestroyOnLoad(&gameObject());
+  Wallet::OnPurchase.Add(this, &AudioManager::PurchaseDecided);
 }
+
+void AudioManager::PurchaseDecided(bool bought) { Playshot(bought ? "Buy" : "Beep"); }
 
 void AudioManager::Start() {
   // A copy waiting for its destruction must not take over the class-wide source.

@@ -44,5 +44,6 @@ class AudioManager : public engine::Component {
 
  private:
   const std::shared_ptr<engine::AudioClip>* ClipFor(std::string_view name) const;
+  void PurchaseDecided(bool bought);
   static bool IsWorldSound(std::string_view name);
 };

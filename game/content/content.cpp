@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "game/content/content_check.h"
 #include "platform/core/log.h"
 
 using nlohmann::json;
@@ -27,6 +29,13 @@ void Read(const json& obj, const char* key, T& value, const std::string& where) 
       if (!it->is_boolean()) throw json::type_error::create(302, "not a boolean", nullptr);
     } else if constexpr (std::is_arithmetic_v<T>) {
       if (!it->is_number()) throw json::type_error::create(302, "not a number", nullptr);
+      // A whole number past the member's type would wrap around silently.
+      if constexpr (std::is_integral_v<T>) {
+        const double d = it->template get<double>();
+        if (d != std::floor(d) || d < static_cast<double>(std::numeric_limits<T>::min()) ||
+            d > static_cast<double>(std::numeric_limits<T>::max()))
+          throw json::type_error::create(302, "not a whole number in range", nullptr);
+      }
     }
     T parsed = it->get<T>();
     if constexpr (std::is_floating_point_v<T>) {
@@ -213,12 +222,10 @@ ShopOfferDef ParseOffer(const json& o, int position) {
   return d;
 }
 
-std::string ReadFile(const std::filesystem::path& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+std::string ReadFile(const std::filesystem::path& path, bool& ok, std::string& error) {
+  std::optional<std::string> bytes = ReadContentFile(path, error);
+  ok = bytes.has_value();
+  return bytes ? std::move(*bytes) : std::string();
 }
 
 GameContent BuiltInContent() {
@@ -260,13 +267,14 @@ const GarageDef* GameContent::Garage(UpgradeKind kind) const {
   return nullptr;
 }
 
-GameContent ParseContent(const std::string& jsonText) {
+GameContent ParseContent(const std::string& jsonText, const std::string& file) {
   GameContent c;
   json j = json::parse(jsonText, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     engine::Debug::LogError("game content: not a JSON object; using the built-in content");
     return BuiltInContent();
   }
+  CheckGameContent(j, file);
   Read(j, "version", c.version, "game content");
   if (c.version > kContentVersion)
     engine::Debug::LogWarning("game content: version " + std::to_string(c.version) +
@@ -307,18 +315,20 @@ std::filesystem::path AssetDir() {
 const GameContent& Content() {
   static const GameContent content = [] {
     bool ok = false;
+    std::string error;
     const auto path = AssetDir() / "game.json";
-    const std::string text = ReadFile(path, ok);
+    const std::string text = ReadFile(path, ok, error);
     if (!ok) {
-      engine::Debug::LogError("game content: cannot read " + path.string() + "; using the built-in content");
+      engine::Debug::LogError("game content: cannot read " + path.string() + " (" + error +
+                              "); using the built-in content");
       return BuiltInContent();
     }
-    return ParseContent(text);
+    return ParseContent(text, path.string());
   }();
   return content;
 }
 
-LevelDef ParseLevel(const std::string& jsonText, int level) {
+LevelDef ParseLevel(const std::string& jsonText, int level, const std::string& file) {
   LevelDef d;
   d.level = level;
   const std::string where = "level " + std::to_string(level);
@@ -329,6 +339,7 @@ LevelDef ParseLevel(const std::string& jsonText, int level) {
     d.terrain.bumps = 0;
     return d;
   }
+  CheckLevelContent(j, file.empty() ? where : file, static_cast<int>(Content().stages.size()));
   Read(j, "version", d.version, where);
   Read(j, "stage", d.stage, where);
   Read(j, "finishX", d.finishX, where);
@@ -375,9 +386,11 @@ LevelDef LoadLevel(int level) {
   std::snprintf(name, sizeof name, "%02d.json", level);
   const auto path = AssetDir() / "levels" / name;
   bool ok = false;
-  const std::string text = ReadFile(path, ok);
-  if (!ok) engine::Debug::LogError("level " + std::to_string(level) + ": cannot read " + path.string());
-  return ParseLevel(ok ? text : std::string(), level);
+  std::string error;
+  const std::string text = ReadFile(path, ok, error);
+  if (!ok)
+    engine::Debug::LogError("level " + std::to_string(level) + ": cannot read " + path.string() + " (" + error + ")");
+  return ParseLevel(ok ? text : std::string(), level, path.string());
 }
 
 // ------------------------------------------------------------------ terrain

@@ -161,13 +161,16 @@ std::filesystem::path AssetDir();
 
 // The content of assets/game.json, read once and kept. A missing or broken
 // file logs an error and gives a small built-in content so the game still runs.
+// Members outside their limits (content_check.h) are reported and replaced by
+// their defaults.
 const GameContent& Content();
-GameContent ParseContent(const std::string& jsonText);
+// `file` names the source in error lines.
+GameContent ParseContent(const std::string& jsonText, const std::string& file = "game.json");
 
 // Level n (1-based); a missing or broken file logs an error and gives a flat
 // default level of that number.
 LevelDef LoadLevel(int level);
-LevelDef ParseLevel(const std::string& jsonText, int level);
+LevelDef ParseLevel(const std::string& jsonText, int level, const std::string& file = "");
 
 // Ground height along a level: deterministic from its seed.
 class Terrain {

@@ -8,9 +8,10 @@
 #include "game/driving/blur.h"
 #include "game/driving/gas_brake.h"
 #include "game/driving/health_bar.h"
+#include "game/driving/level_end.h"
 #include "game/driving/score.h"
-#include "game/level/finish.h"
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "game/state/wallet.h"
 #include "platform/prefs/prefs.h"
 
@@ -29,10 +30,10 @@ constexpr std::array<CoinTag, 6> kCoins{
 }  // namespace
 
 void Cars::Awake() {
-  index = Prefs::GetInt(GameKeys::kSelectCars, 1);
+  index = Saved::SelectedVehicle();
   if (ownIndex > 0 && index != ownIndex) index = ownIndex;
-  speedCar += static_cast<float>(Prefs::GetInt(GameKeys::EngineCars(index), 0));
-  fuel += static_cast<float>(Prefs::GetInt(GameKeys::FuelCars(index), 0));
+  speedCar += static_cast<float>(Saved::EngineBonus(index));
+  fuel += static_cast<float>(Saved::FuelBonus(index));
   FuelEngine = fuel;
   Score::boxCount = totalBox;
 }
@@ -72,7 +73,7 @@ void Cars::LifeEngine() {
 
 void Cars::FixedUpdate() {
   if (auto* body = rigid.get()) speedometerCars = body->velocity().magnitude() * 3.6f;
-  if (Finish::finish) {
+  if (LevelEnd::finished) {
     BrakeToRest();
     DeadEngine();
     return;
@@ -179,7 +180,8 @@ void Cars::OnTriggerEnter2D(engine::Collider2D& other) {
     fade();
     AudioManager::Playshot("Gems");
   } else if (tag == "Fuel") {
-    dead = false;
+    // No reset of `dead` here: a dead vehicle returned above, so dead is final
+    // and a can only brings a coasting engine back (through the gauge).
     HealthBar::ResetFuel();
     fade();
     AudioManager::Playshot("Fuel");

@@ -1,7 +1,6 @@
 #include "game/driving/health_bar.h"
 
 #include "game/driving/cars.h"
-#include "game/level/panel_finish.h"
 
 void HealthBar::Awake() { instance = this; }
 
@@ -53,6 +52,6 @@ engine::Routine HealthBar::FuelRoutine() {
   Cars::FuelLow();
   co_await engine::WaitForSeconds{5};
   Cars::DeadEngine();
-  PanelFinish::StartFinishPanel();
+  OnEngineDead.Raise();
   ShowMarker(false);
 }

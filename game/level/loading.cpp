@@ -2,9 +2,6 @@
 
 #include "framework/ads/mediation/ads_manager.h"
 #include "game/audio/music_sound.h"
-#include "game/level/panel_finish.h"
-#include "game/level/start_games.h"
-#include "game/menu/levels.h"
 
 using CorvaneGames::AdsManager::AdsManager;
 
@@ -17,11 +14,7 @@ void Loading::Start() {
   StartRoutine(LoadingRoutine());
 }
 
-void Loading::EndLoading() {
-  Levels::OnEndLoading();
-  PanelFinish::OnEndLoading();
-  StartGames::OnEndLoading();
-}
+void Loading::EndLoading() { onEnd.Raise(); }
 
 engine::Routine Loading::LoadingRoutine() {
   if (auto* music = MusicSound::Audio.get()) music->SetMute(true);

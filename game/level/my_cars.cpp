@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "platform/prefs/prefs.h"
 
 int MyCars::ChooseEntry(int selected) const {
@@ -16,7 +17,7 @@ int MyCars::ChooseEntry(int selected) const {
 void MyCars::Awake() {
   for (auto& car : CarsActive)
     if (auto* go = car.get()) go->SetActive(false);
-  const int entry = ChooseEntry(engine::Prefs::GetInt(GameKeys::kSelectCars, 1));
+  const int entry = ChooseEntry(Saved::SelectedVehicle());
   if (static_cast<size_t>(entry) < CarsActive.size())
     if (auto* go = CarsActive[static_cast<size_t>(entry)].get()) go->SetActive(true);
 }

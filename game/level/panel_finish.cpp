@@ -5,31 +5,21 @@
 
 #include "game/audio/audio_manager.h"
 #include "game/driving/box_value.h"
+#include "game/driving/health_bar.h"
 #include "game/driving/score.h"
 #include "game/level/finish.h"
 #include "game/state/game_keys.h"
 #include "game/state/money_format.h"
+#include "game/state/saved_values.h"
 #include "game/state/wallet.h"
 #include "platform/prefs/prefs.h"
 
 using engine::Prefs;
 
-namespace {
-// "Total Level" comes from the store; a damaged value must not turn the star
-// sum into billions of reads.
-constexpr int kMaxLevels = 10000;
-
-int StoredTotalLevel() {
-  const int total = Prefs::GetInt(GameKeys::kTotalLevel, 0);
-  if (total < 0 || total > kMaxLevels) {
-    engine::Debug::LogWarning("\"Total Level\" holds " + std::to_string(total) + "; reading it as 0");
-    return 0;
-  }
-  return total;
+void PanelFinish::Awake() {
+  instance = this;
+  HealthBar::OnEngineDead.AddFor(this, &PanelFinish::StartFinishPanel);
 }
-}  // namespace
-
-void PanelFinish::Awake() { instance = this; }
 
 void PanelFinish::Start() {
   indexlevel = engine::SceneManager::GetActiveScene().buildIndex;
@@ -58,9 +48,9 @@ void PanelFinish::ScorePanel() {
   berlian = Score::BerlianScore;
   coin = Score::Coins;
   const std::string levelKey = GameKeys::Level(indexlevel);
-  if (Prefs::GetInt(levelKey, 0) < Star) Prefs::SetInt(levelKey, Star);
-  const int total = StoredTotalLevel();
-  for (int i = 0; i <= total; ++i) valueStar = Wallet::SaturatingAdd(valueStar, Prefs::GetInt(GameKeys::Level(i), 0));
+  if (Saved::LevelStars(indexlevel) < Star) Prefs::SetInt(levelKey, Star);
+  const int total = Saved::TotalLevel();
+  for (int i = 0; i <= total; ++i) valueStar = Wallet::SaturatingAdd(valueStar, Saved::LevelStars(i));
   if (auto* t = textCoins.get()) t->SetText("+" + FormatMoney(coin, MoneyFormat()));
   if (auto* t = textBerlian.get()) t->SetText("+" + std::to_string(berlian));
   if (auto* t = textStar.get()) t->SetText(std::to_string(valueStar));
@@ -99,9 +89,9 @@ void PanelFinish::OnEndLoading() {
 
 engine::Routine PanelFinish::NextLevelRoutine() {
   co_await engine::WaitForSeconds{0.2f};
-  const bool enoughStars = valueStar >= Prefs::GetInt(GameKeys::StarVelue(indexlevel), 0);
-  const bool further = Prefs::GetInt(GameKeys::kStarGame, 0) < indexlevel;
-  const bool hasNext = indexlevel < StoredTotalLevel();
+  const bool enoughStars = valueStar >= Saved::StarThreshold(indexlevel);
+  const bool further = Saved::StarGame() < indexlevel;
+  const bool hasNext = indexlevel < Saved::TotalLevel();
   if (enoughStars && further && hasNext) {
     Prefs::SetInt(GameKeys::kStarGame, indexlevel);
     engine::SceneManager::LoadScene(indexlevel + 1);

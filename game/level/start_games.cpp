@@ -2,6 +2,7 @@
 
 #include "framework/ads/mediation/ads_manager.h"
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "platform/prefs/prefs.h"
 
 using CorvaneGames::AdsManager::AdsManager;
@@ -16,7 +17,7 @@ void StartGames::PlayGame() {
 }
 
 int StartGames::ContinueScene() {
-  const long long next = static_cast<long long>(engine::Prefs::GetInt(GameKeys::kStarGame, 0)) + 1;
+  const long long next = static_cast<long long>(Saved::StarGame()) + 1;
   // A damaged "Star Game" must not send the player nowhere.
   if (next < 1 || next > 1000000 || !engine::SceneManager::IsRegistered(static_cast<int>(next))) {
     engine::Debug::LogWarning("\"Star Game\" names no level after it; starting level 1");

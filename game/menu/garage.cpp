@@ -3,6 +3,7 @@
 #include "game/menu/purchase_feedback.h"
 #include "game/state/game_keys.h"
 #include "game/state/money_format.h"
+#include "game/state/saved_values.h"
 #include "game/state/wallet.h"
 #include "platform/data/number_format.h"
 #include "platform/prefs/prefs.h"
@@ -17,11 +18,12 @@ void Garage::OnEnable() {
 
 void Garage::Load() {
   loaded = true;
-  index = Prefs::GetInt(GameKeys::kSelectCars, 1);
-  indexUpgrade = Prefs::GetInt(GameKeys::GarageLevel(garageName, index), 0);
+  // The vehicle the menu shows and the level plays, so a step is bought for it.
+  index = Saved::SelectedVehicle();
+  indexUpgrade = Saved::UpgradeCount(garageName, index, maxUpgrade);
+  upgrdeEngine = Saved::EngineBonus(index);
+  upgradeFuel = Saved::FuelBonus(index);
   TextFormat();
-  upgrdeEngine = Prefs::GetInt(GameKeys::EngineCars(index), 0);
-  upgradeFuel = Prefs::GetInt(GameKeys::FuelCars(index), 0);
   ShowLevel();
   if (auto* t = textName.get()) t->SetText(engine::ToUpper(garageName));
 }

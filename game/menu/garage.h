@@ -4,6 +4,7 @@
 // bonuses the vehicle reads when a level starts.
 #include <string>
 
+#include "game/state/saved_values.h"
 #include "platform/core/all.h"
 #include "platform/ui/text.h"
 
@@ -46,7 +47,7 @@ class Garage : public engine::Component {
   int index = 0;
   int indexUpgrade = 0;
   int upgrdeEngine = 0;
-  int AddEngine = 10;
+  int AddEngine = Saved::kBonusPerStep;
   int upgradeFuel = 0;
-  int AddFuel = 10;
+  int AddFuel = Saved::kBonusPerStep;
 };

@@ -2,8 +2,7 @@
 
 #include "game/menu/indexed_selection.h"
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "platform/prefs/prefs.h"
 
-void LevelChoose::SelectLevel() {
-  ShowSelected(level, engine::Prefs::GetInt(GameKeys::kSelectStage, 1), 1, "\"SELECT Stage\"");
-}
+void LevelChoose::SelectLevel() { ShowSelected(level, Saved::SelectedStage(), 1, "\"SELECT Stage\""); }

@@ -5,6 +5,7 @@
 
 #include "game/audio/audio_manager.h"
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "platform/data/number_format.h"
 #include "platform/prefs/prefs.h"
 
@@ -36,7 +37,7 @@ void Levels::Start() {
     engine::Debug::LogWarning("level " + std::to_string(level.get()) + " has no star threshold; it stays locked");
   const int threshold = known ? menu->StarLevel[static_cast<size_t>(slot)] : 0;
   if (auto* t = NumberValue.get()) t->SetText(std::to_string(threshold));
-  if (known && Prefs::GetInt(GameKeys::kStar, 0) >= threshold) unlock = true;
+  if (known && Saved::StarTotal() >= threshold) unlock = true;
   if (!unlock) {
     Show(Lock, true);
     Show(Unlock, false);
@@ -45,7 +46,7 @@ void Levels::Start() {
   Show(Lock, false);
   Show(Unlock, true);
   // A damaged star count fills at most the slots there are.
-  const int earned = std::clamp(Prefs::GetInt(GameKeys::Level(level), 0), 0, static_cast<int>(Star.size()));
+  const int earned = std::min(Saved::LevelStars(level), static_cast<int>(Star.size()));
   for (int i = 0; i < earned; ++i)
     if (auto* img = Star[static_cast<size_t>(i)].get()) img->SetSprite(StarObject);
 }

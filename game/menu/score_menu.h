@@ -1,6 +1,7 @@
 #pragma once
 // The menu wallet: loads the balances when the menu starts, shows them every
 // frame and pays 15 gems for every rewarded ad watched to the end.
+#include "game/state/wallet.h"
 #include "platform/core/all.h"
 #include "platform/data/number_format.h"
 #include "platform/ui/text.h"
@@ -10,9 +11,10 @@ class ScoreMenu : public engine::Component {
   engine::Ref<engine::Text> coinText;
   engine::Ref<engine::Text> berlianText;
 
-  // The live balances for the whole run of the game.
-  static inline engine::RunValue<int> coin{0};
-  static inline engine::RunValue<int> berlian{0};
+  // The live balances for the whole run of the game. They are kept with the
+  // wallet in game/state; these names show the same two values.
+  static inline engine::RunValue<int>& coin = Wallet::coin;
+  static inline engine::RunValue<int>& berlian = Wallet::berlian;
 
   static constexpr int kRewardGems = 15;
   void RewardEarned();

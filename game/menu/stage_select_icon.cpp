@@ -2,8 +2,7 @@
 
 #include "game/menu/indexed_selection.h"
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "platform/prefs/prefs.h"
 
-void StageSelectIcon::StageSelect() {
-  ShowSelected(Stage, engine::Prefs::GetInt(GameKeys::kSelectStage, 1), 1, "\"SELECT Stage\"");
-}
+void StageSelectIcon::StageSelect() { ShowSelected(Stage, Saved::SelectedStage(), 1, "\"SELECT Stage\""); }

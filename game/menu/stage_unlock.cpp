@@ -2,9 +2,10 @@
 
 #include "game/menu/card_number.h"
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "platform/prefs/prefs.h"
 
-void StageUnlock::Select() { MarkSelection(GameKeys::kSelectStage); }
+void StageUnlock::Select() { MarkSelection(Saved::SelectedStage()); }
 
 void StageUnlock::BuyOrSelect() {
   if (TryBuy(GameKeys::kStagePrefix)) return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "game/state/wallet.h"
 #include "platform/prefs/prefs.h"
 
@@ -11,13 +12,13 @@ using engine::Prefs;
 void StarMenu::Start() {
   const int n = static_cast<int>(StarLevel.size());
   for (int i = 0; i <= n; ++i) {
-    star = Wallet::SaturatingAdd(star, Prefs::GetInt(GameKeys::Level(i), 0));
+    star = Wallet::SaturatingAdd(star, Saved::LevelStars(i));
     Prefs::SetInt(GameKeys::kStar, star);
   }
   for (int i = 0; i < n; ++i) Prefs::SetInt(GameKeys::StarVelue(i), StarLevel[static_cast<size_t>(i)]);
   Prefs::SetInt(GameKeys::kTotalLevel, n);
   totalstar = 3 * n;
-  star = Prefs::GetInt(GameKeys::kStar, 0);
+  star = Saved::StarTotal();
   if (auto* t = StarText.get()) t->SetText(std::to_string(star) + "/" + std::to_string(totalstar));
 }
 

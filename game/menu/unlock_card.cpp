@@ -25,8 +25,8 @@ void UnlockCard::StartCard(std::string_view ownedPrefix) {
   }
 }
 
-void UnlockCard::MarkSelection(std::string_view selectionKey) {
-  const bool selected = Prefs::GetInt(selectionKey, 1) == index;
+void UnlockCard::MarkSelection(int selectedNumber) {
+  const bool selected = selectedNumber == index;
   SetShown(select, selected);
   SetShown(backgroundSelect, !selected);
 }

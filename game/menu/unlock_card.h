@@ -28,8 +28,8 @@ class UnlockCard : public engine::Component {
  protected:
   // The card's start: its number from its name, then bought, free or locked.
   void StartCard(std::string_view ownedPrefix);
-  // The selection marker, against the stored selection (default 1).
-  void MarkSelection(std::string_view selectionKey);
+  // The selection marker, against the selected card's number.
+  void MarkSelection(int selectedNumber);
   // A click on a locked card tries to buy it (true); on an owned card it does nothing here (false).
   bool TryBuy(std::string_view ownedPrefix);
 

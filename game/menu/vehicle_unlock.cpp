@@ -4,6 +4,7 @@
 
 #include "game/menu/card_number.h"
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "platform/prefs/prefs.h"
 
 void VehicleUnlock::Start() {
@@ -14,7 +15,7 @@ void VehicleUnlock::Start() {
   StartCard(GameKeys::kCarsPrefix);
 }
 
-void VehicleUnlock::Select() { MarkSelection(GameKeys::kSelectCars); }
+void VehicleUnlock::Select() { MarkSelection(Saved::SelectedVehicle()); }
 
 void VehicleUnlock::BuyOrSelect() {
   if (TryBuy(GameKeys::kCarsPrefix)) return;  // a purchase never selects

@@ -4,6 +4,9 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/music_sound.h"
 #include "game/level/loading.h"
+#include "game/level/panel_finish.h"
+#include "game/level/start_games.h"
+#include "game/menu/levels.h"
 #include "game/scenes/ui_art.h"
 #include "game/scenes/ui_kit.h"
 #include "platform/audio/audio_source.h"
@@ -66,6 +69,9 @@ engine::ObjectTemplate LoadingOverlayTemplate() {
     auto* loading = cover->gameObject().AddComponent<Loading>();
     loading->slider = bar;
     loading->icon = &spinner->gameObject();
+    loading->onEnd.Add(&Levels::OnEndLoading);
+    loading->onEnd.Add(&PanelFinish::OnEndLoading);
+    loading->onEnd.Add(&StartGames::OnEndLoading);
     return &cover->gameObject();
   };
 }

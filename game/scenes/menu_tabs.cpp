@@ -21,6 +21,7 @@
 #include "game/scenes/ui_kit.h"
 #include "game/state/game_keys.h"
 #include "game/state/money_format.h"
+#include "game/state/saved_values.h"
 #include "platform/data/number_format.h"
 #include "platform/prefs/prefs.h"
 
@@ -86,7 +87,7 @@ void BuildLevelsTab(GameObject* tab, const GameContent& content, StarMenu& starM
           TextAnchor::MiddleCenter, true);
     stageIcon->Stage[static_cast<size_t>(stage.index)] = &icon->gameObject();
   }
-  const bool fresh = engine::Prefs::GetInt(GameKeys::kStarGame, 0) == 0;
+  const bool fresh = Saved::StarGame() == 0;
   auto* play = PushButton("Play", &side->transform(), {kBottom, {0, 80}, {260, 100}}, UiArt::ButtonGo(), menu::kInk,
                           fresh ? "PLAY" : "CONTINUE", 32);
   auto* start = play->gameObject().AddComponent<StartGames>();

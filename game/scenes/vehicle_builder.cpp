@@ -10,6 +10,7 @@
 #include "game/driving/cars.h"
 #include "game/scenes/world_looks.h"
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/all.h"
 #include "platform/prefs/prefs.h"
@@ -60,12 +61,11 @@ engine::WheelJoint2D* Join(GameObject* body, GameObject* wheel, const WheelDef& 
 VehicleTuning StoredTuning(int vehicle, const GameContent& content) {
   VehicleTuning t;
   if (const GarageDef* g = content.Garage(UpgradeKind::Suspension)) {
-    t.suspensionLevel =
-        std::clamp(engine::Prefs::GetInt(GameKeys::GarageLevel(g->garageName, vehicle), 0), 0, g->maxUpgrade);
+    t.suspensionLevel = Saved::UpgradeCount(g->garageName, vehicle, g->maxUpgrade);
     t.suspensionPerLevel = g->perLevel;
   }
   if (const GarageDef* g = content.Garage(UpgradeKind::Tire)) {
-    t.tireLevel = std::clamp(engine::Prefs::GetInt(GameKeys::GarageLevel(g->garageName, vehicle), 0), 0, g->maxUpgrade);
+    t.tireLevel = Saved::UpgradeCount(g->garageName, vehicle, g->maxUpgrade);
     t.tirePerLevel = g->perLevel;
   }
   return t;

@@ -2,9 +2,8 @@
 
 #include <climits>
 
-#include "game/audio/audio_manager.h"
-#include "game/menu/score_menu.h"
 #include "game/state/game_keys.h"
+#include "game/state/saved_values.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 
@@ -20,29 +19,29 @@ int SaturatingAdd(int balance, long long amount) {
 }
 
 void LoadMirrors() {
-  ScoreMenu::coin = Prefs::GetInt(GameKeys::kCoins, 0);
-  ScoreMenu::berlian = Prefs::GetInt(GameKeys::kBerlian, 0);
+  coin = Saved::Coins();
+  berlian = Saved::Berlian();
 }
 
 void AddCoins(long long amount) {
-  ScoreMenu::coin = SaturatingAdd(ScoreMenu::coin, amount);
-  Prefs::SetInt(GameKeys::kCoins, ScoreMenu::coin);
+  coin = SaturatingAdd(coin, amount);
+  Prefs::SetInt(GameKeys::kCoins, coin);
 }
 
 void AddBerlian(long long amount) {
-  ScoreMenu::berlian = SaturatingAdd(ScoreMenu::berlian, amount);
-  Prefs::SetInt(GameKeys::kBerlian, ScoreMenu::berlian);
+  berlian = SaturatingAdd(berlian, amount);
+  Prefs::SetInt(GameKeys::kBerlian, berlian);
 }
 
 bool TryPurchase(const Price& price, const std::function<void()>& effect, bool allowed) {
   const int amount = price.amount();
   if (amount < 0) engine::Debug::LogWarning("a purchase with a negative price was refused");
-  const int balance = price.useBerlian ? ScoreMenu::berlian : ScoreMenu::coin;
+  const int balance = price.useBerlian ? berlian : coin;
   if (!allowed || amount < 0 || balance < amount) {
-    AudioManager::Playshot("Beep");
+    OnPurchase.Raise(false);
     return false;
   }
-  AudioManager::Playshot("Buy");
+  OnPurchase.Raise(true);
   if (effect) effect();
   // The effect may have changed the other currency (the exchange), never this one's test.
   if (price.useBerlian) {
@@ -54,10 +53,10 @@ bool TryPurchase(const Price& price, const std::function<void()>& effect, bool a
 }
 
 void AddScore(int levelCoins, int levelBerlian) {
-  ScoreMenu::coin = SaturatingAdd(ScoreMenu::coin, levelCoins);
-  ScoreMenu::berlian = SaturatingAdd(ScoreMenu::berlian, levelBerlian);
-  Prefs::SetInt(GameKeys::kCoins, ScoreMenu::coin);
-  Prefs::SetInt(GameKeys::kBerlian, ScoreMenu::berlian);
+  coin = SaturatingAdd(coin, levelCoins);
+  berlian = SaturatingAdd(berlian, levelBerlian);
+  Prefs::SetInt(GameKeys::kCoins, coin);
+  Prefs::SetInt(GameKeys::kBerlian, berlian);
 }
 
 }  // namespace Wallet

@@ -1,11 +1,24 @@
 #pragma once
-// The wallet: coin and gem balances mirrored in ScoreMenu::coin/berlian and
-// stored under "COINS"/"BERLIAN" right after every change, and the one
-// purchase rule that every buyer of the menu goes through.
+// The wallet: coin and gem balances, stored under "COINS"/"BERLIAN" right
+// after every change, and the one purchase rule that every buyer of the menu
+// goes through. The menu's ScoreMenu shows these balances under its own names.
 #include <functional>
 #include <string>
 
+#include "platform/core/event.h"
+#include "platform/core/run_value.h"
+
 namespace Wallet {
+
+// The live balances for the whole run of the game (ScoreMenu::coin and
+// ScoreMenu::berlian are these two values).
+inline engine::RunValue<int> coin{0};
+inline engine::RunValue<int> berlian{0};
+
+// Raised by the purchase rule with its outcome: true before the effect of a
+// purchase, false for a refusal. The game's sound player answers with "Buy" or
+// "Beep", so the wallet needs nothing from the audio above it.
+inline engine::Event<bool> OnPurchase;
 
 // Sums that would pass the 32-bit limits stop at them: a balance is never
 // corrupted by wrapping around.
@@ -28,10 +41,10 @@ struct Price {
 };
 
 // The purchase rule. When the chosen balance covers the price (a balance equal
-// to the price passes) and `allowed` holds: plays "Buy", runs `effect` (which
-// applies and stores the buyer's own change), then takes the price from the
-// mirror and stores that balance; returns true. Otherwise plays "Beep" and
-// changes nothing. A negative price (broken data) is refused the same way.
+// to the price passes) and `allowed` holds: announces the purchase ("Buy"),
+// runs `effect` (which applies and stores the buyer's own change), then takes
+// the price from the mirror and stores that balance; returns true. Otherwise
+// announces the refusal ("Beep") and changes nothing. A negative price (broken data) is refused the same way.
 bool TryPurchase(const Price& price, const std::function<void()>& effect, bool allowed = true);
 
 // The results panel's payout: the level's coins and gems into the wallet,

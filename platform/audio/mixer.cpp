@@ -66,6 +66,13 @@ void Mixer::Render(float* interleaved, int frames) {
   limiter_.Process(interleaved, frames);
 }
 
+void Mixer::Skip(int frames) {
+  if (frames <= 0) return;
+  std::lock_guard lock(mutex_);
+  const double rate = sampleRate_;
+  for (Voice& v : voices_) v.Skip(frames, rate, BusGain(v.bus));
+}
+
 void Mixer::Release(Voice& v, Garbage& bin) {
   bin.Take(std::move(v.clip), std::move(v.group));
   v.clip.reset();

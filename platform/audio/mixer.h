@@ -52,6 +52,9 @@ class Mixer {
   void SetSampleRate(int rate);
   int sampleRate() const;
   void Render(float* interleaved, int frames);
+  // Moves every voice on by `frames` as Render would, mixing nothing: with no
+  // device open, sounds still end and one-shots do not pile up.
+  void Skip(int frames);
 
   // Voices, main thread. `owner` is the instance id of the source; all of an
   // owner's voices share its params. When every voice is busy the oldest

@@ -74,4 +74,18 @@ void Voice::Mix(float* out, int frames, double outputRate, float busGain) {
   }
 }
 
+void Voice::Skip(int frames, double outputRate, float busGain) {
+  if (state != State::Playing || params.paused || frames <= 0) return;
+  if (length == 0 || data == nullptr) {
+    state = State::Ended;
+    return;
+  }
+  if (!(params.pitch > 0.0f)) return;
+  targetLeft = currentLeft = params.gainLeft * scale * busGain;
+  targetRight = currentRight = params.gainRight * scale * busGain;
+  rampLeft = 0;
+  primed = true;
+  Advance(std::min(params.pitch, kMaxPitch) * clipRate / outputRate * frames);
+}
+
 }  // namespace engine

@@ -56,6 +56,9 @@ struct Voice {
   // Adds this voice into `out` (interleaved stereo); marks it Ended when a
   // clip that does not loop runs out.
   void Mix(float* out, int frames, double outputRate, float busGain);
+  // What Mix does to the voice's state (time goes on, a gain ramp ends, a clip
+  // runs out), without producing a sample: for when nobody listens.
+  void Skip(int frames, double outputRate, float busGain);
 
  private:
   void Advance(double clipFrames);

@@ -33,6 +33,21 @@ struct Probe {
 uint32_t Be16(const uint8_t* p) { return (uint32_t{p[0]} << 8) | p[1]; }
 uint32_t Be32(const uint8_t* p) { return (Be16(p) << 16) | Be16(p + 2); }
 
+// The PNG reader underneath is fed through a stream that ignores short reads:
+// past the end of the bytes it sees the last chunk header again and again and
+// never returns. So a PNG is handed over only when every chunk, from the
+// signature to IEND, lies wholly inside the bytes.
+bool PngChunksComplete(std::span<const uint8_t> b) {
+  size_t p = 8;
+  while (b.size() - p >= 12) {
+    const uint32_t length = Be32(&b[p]);
+    if (length > 0x7FFFFFFFu || b.size() - p - 12 < length) return false;
+    if (std::memcmp(&b[p + 4], "IEND", 4) == 0) return true;
+    p += 12 + static_cast<size_t>(length);
+  }
+  return false;
+}
+
 bool ProbePng(std::span<const uint8_t> b, Probe& out) {
   static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   // The first chunk must be a 13-byte IHDR; its first 8 bytes are width and height.
@@ -47,6 +62,7 @@ bool ProbePng(std::span<const uint8_t> b, Probe& out) {
     out.height = static_cast<int>(h);
   }
   out.format = Format::Png;
+  out.complete = PngChunksComplete(b);
   return true;
 }
 

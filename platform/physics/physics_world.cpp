@@ -192,8 +192,16 @@ void PhysicsWorld::WriteBack() {
   for (BodyLink* link : m.bodies) {
     const b2Body* b = link->body;
     if (!link->rigidbody || b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
-    // A sleeping body at the root has not moved and nothing above it can have.
-    if (!b->IsAwake() && !link->transform->parent()) continue;
+    // A body at the root that has not moved since its transform last showed
+    // its pose (asleep, or awake and at rest) has nothing to write back, and
+    // nothing above it can have moved it.
+    if (!link->transform->parent()) {
+      if (!b->IsAwake()) continue;
+      const b2Vec2 p = b->GetPosition();
+      if (p.x == link->syncedPosition.x && p.y == link->syncedPosition.y &&
+          b->GetAngle() * kRadToDeg == link->syncedRotation)
+        continue;
+    }
     m.order.emplace_back(link->transform->depth(), link);
   }
   // Parents first, so a child's world pose is set against its parent's new

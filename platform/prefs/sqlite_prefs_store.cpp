@@ -99,10 +99,15 @@ struct SqlitePrefsStore::Connection {
 };
 
 struct SqlitePrefsStore::Statements {
-  Statement get, upsert, has, erase, eraseAll;
+  Statement get, update, upsert, has, erase, eraseAll;
 
   int Prepare(sqlite3* db, const std::string& table) {
     int rc = get.Prepare(db, "SELECT type, value FROM " + table + " WHERE key = ?1");
+    // A rewrite of a key with its own type leaves `type` alone, so SQLite skips
+    // the table's type CHECK for it; that CHECK's IN list builds a temporary
+    // index on every evaluation, which costs more than the write itself. New
+    // keys and type changes still go through the checked insert.
+    if (rc == SQLITE_OK) rc = update.Prepare(db, "UPDATE " + table + " SET value = ?3 WHERE key = ?1 AND type = ?2");
     if (rc == SQLITE_OK)
       rc = upsert.Prepare(db, "INSERT INTO " + table +
                                   " (key, type, value) VALUES (?1, ?2, ?3)"
@@ -155,6 +160,9 @@ SqlitePrefsStore::Opened SqlitePrefsStore::Open(const std::filesystem::path& fil
     out.error = check.error;
     return out;
   }
+  if (!check.unreadableRows.empty())
+    Debug::LogWarning("Prefs: " + conn->name + ": " + check.unreadableRows +
+                      "; they read as the default and are kept as they are");
 
   std::string error;
   rc = PrepareSchema(conn->db, error);
@@ -243,6 +251,14 @@ std::string SqlitePrefsStore::GetString(std::string_view key, std::string_view d
 
 template <class T>
 bool SqlitePrefsStore::Upsert(std::string_view key, T value) {
+  {
+    Use s(statements_->update);
+    BindText(*s, 1, key);
+    sqlite3_bind_text(*s, 2, TypeName(value), -1, SQLITE_STATIC);
+    BindValue(*s, 3, value);
+    if (sqlite3_step(*s) != SQLITE_DONE) return false;
+    if (sqlite3_changes(db_->db) > 0) return true;
+  }
   Use s(statements_->upsert);
   BindText(*s, 1, key);
   sqlite3_bind_text(*s, 2, TypeName(value), -1, SQLITE_STATIC);

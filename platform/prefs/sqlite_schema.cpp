@@ -82,6 +82,29 @@ std::string CheckTable(sqlite3* db, const char* table, int& rc) {
   return {};
 }
 
+// Rows written by another build or by hand: a type this store does not know
+// ('bool', 'INT', ''), or a value whose own type differs from the one named.
+// One such row must not cost the player every other value, so they are only
+// listed (the first few by key) and left alone.
+std::string UnreadableRows(sqlite3* db, const char* table, int& rc) {
+  Query q(db, std::string("SELECT key, type FROM ") + table +
+                  " WHERE NOT ((type = 'int' AND typeof(value) = 'integer') OR"
+                  " (type = 'float' AND typeof(value) = 'real') OR (type = 'string' AND typeof(value) = 'text'))");
+  constexpr int kNamed = 5;
+  int n = 0;
+  std::string named;
+  while (q.Next()) {
+    if (++n > kNamed) continue;
+    if (!named.empty()) named += ", ";
+    named += "\"" + std::string(ColumnText(q.get(), 0)).substr(0, 60) + "\" (" +
+             std::string(ColumnText(q.get(), 1)).substr(0, 20) + ")";
+  }
+  rc = q.rc();
+  if (rc != SQLITE_OK || n == 0) return {};
+  return std::to_string(n) + (n == 1 ? " row" : " rows") + " of table " + table + " cannot be read: " + named +
+         (n > kNamed ? ", ..." : "");
+}
+
 }  // namespace
 
 SqlitePrefsStore::OpenStatus ClassifyOpenError(int rc, bool fileExisted) {
@@ -102,12 +125,17 @@ SqlitePrefsStore::OpenStatus ClassifyOpenError(int rc, bool fileExisted) {
 SchemaCheck CheckSchema(sqlite3* db) {
   SchemaCheck out;
   {
+    // quick_check also reports every row that breaks the type CHECK; such a
+    // row is a value we cannot read, not a damaged file (see UnreadableRows),
+    // so the structural check runs with CHECK constraints left out.
+    sqlite3_exec(db, "PRAGMA ignore_check_constraints=ON", nullptr, nullptr, nullptr);
     Query q(db, "PRAGMA quick_check");
     if (q.Next()) {
       const std::string_view first = ColumnText(q.get(), 0);
       // Its report lists every damaged page; the start is enough for the log.
       if (first != "ok") out.error = "quick_check failed: " + std::string(first.substr(0, 200));
     }
+    sqlite3_exec(db, "PRAGMA ignore_check_constraints=OFF", nullptr, nullptr, nullptr);
     if (q.rc() != SQLITE_OK) {
       out.rc = q.rc();
       out.error = std::string("cannot read: ") + sqlite3_errmsg(db);
@@ -124,6 +152,20 @@ SchemaCheck CheckSchema(sqlite3* db) {
       return out;
     }
     if (!out.error.empty()) return out;
+  }
+  for (const char* table : {kPrefsTable, kSharedPrefsTable}) {
+    int rc = SQLITE_OK;
+    Query exists(db, std::string("SELECT 1 FROM pragma_table_info('") + table + "')");
+    if (!exists.Next()) continue;
+    const std::string rows = UnreadableRows(db, table, rc);
+    if (rc != SQLITE_OK) {
+      out.rc = rc;
+      out.error = std::string("cannot read the rows: ") + sqlite3_errmsg(db);
+      return out;
+    }
+    if (rows.empty()) continue;
+    if (!out.unreadableRows.empty()) out.unreadableRows += "; ";
+    out.unreadableRows += rows;
   }
   return out;
 }

@@ -18,8 +18,13 @@ SqlitePrefsStore::OpenStatus ClassifyOpenError(int rc, bool fileExisted);
 struct SchemaCheck {
   int rc = 0;         // SQLITE_OK when the checks ran
   std::string error;  // empty when the file passed them
+  // Rows the store cannot read (a type it does not know, a value that does not
+  // match its type): they read as the default and stay in the file as found.
+  // Empty when there are none.
+  std::string unreadableRows;
 };
-// Reads only: quick_check, and the shape of each of our tables that exists.
+// Reads only: quick_check of the file's structure, the shape of each of our
+// tables that exists, and the rows that cannot be read.
 SchemaCheck CheckSchema(sqlite3* db);
 
 // Switches to WAL and creates the missing tables. Returns a SQLite result code.

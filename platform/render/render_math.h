@@ -46,6 +46,24 @@ struct Affine2D {
   static Affine2D Translation(Vector2 p) { return {1, 0, 0, 1, p.x, p.y}; }
 };
 
+// Runs of a long mesh's triangles with the box around them, so a drawable
+// much longer than the view (a level's terrain) hands over only the runs that
+// reach into it. Built once with the mesh.
+struct MeshChunk {
+  WorldRect bounds;  // local
+  int firstIndex = 0, indexCount = 0;
+  int firstVertex = 0, lastVertex = 0;  // the vertices those indices use
+};
+
+// A view box worth culling against (a zero box means "no view": draw all),
+// grown by a hair so that rounding to pixels never loses an edge triangle.
+inline bool CullBox(const WorldRect& view, WorldRect& out) {
+  if (!(view.width() > 0) || !(view.height() > 0)) return false;
+  const float mx = view.width() * 0.02f, my = view.height() * 0.02f;
+  out = {view.xMin - mx, view.yMin - my, view.xMax + mx, view.yMax + my};
+  return true;
+}
+
 // The box around a local box after mapping it.
 inline WorldRect Transformed(const WorldRect& local, const Affine2D& xf) {
   WorldRect r = WorldRect::Around(xf.Apply({local.xMin, local.yMin}));

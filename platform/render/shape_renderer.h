@@ -6,6 +6,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/drawable.h"
+#include "platform/render/render_math.h"
 
 namespace engine {
 
@@ -42,6 +43,7 @@ class ShapeRenderer : public Drawable {
   std::vector<Vector2> points_;
   std::vector<int> triangles_;
   std::vector<Color> vertexColors_;
+  std::vector<MeshChunk> chunks_;  // empty: drawn whole
   WorldRect localBounds_;
   Color color_ = Color::White();
 };

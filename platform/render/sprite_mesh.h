@@ -24,7 +24,13 @@ struct SpriteQuad {
 };
 
 // Appends the quad(s) of `sprite` mapped by `xf` and sets the mesh texture.
-// Does nothing for a sprite without texture or pixels.
-void AppendSprite(DrawMesh& out, const Sprite& sprite, const SpriteQuad& quad, const Affine2D& xf);
+// Does nothing for a sprite without texture or pixels. With `view`, a whole
+// upright sprite that reaches past the view is cut down to the texels inside
+// it (the texels drawn land where they did), and one magnified so far that only
+// a few texels show (a sky stretched over the level) becomes an untextured
+// quad per texel in its colour, clipped to the view. Either way the software renderer copies about
+// what shows instead of the whole picture.
+void AppendSprite(DrawMesh& out, const Sprite& sprite, const SpriteQuad& quad, const Affine2D& xf,
+                  const WorldRect* view = nullptr);
 
 }  // namespace engine

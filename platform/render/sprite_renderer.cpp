@@ -23,7 +23,7 @@ bool SpriteRenderer::LocalRect(Vector2& min, Vector2& max) const {
   return true;
 }
 
-void SpriteRenderer::BuildMesh(DrawMesh& out, const DrawView& /*view*/) const {
+void SpriteRenderer::BuildMesh(DrawMesh& out, const DrawView& view) const {
   Vector2 min, max;
   if (!LocalRect(min, max)) return;
   SpriteQuad quad;
@@ -35,7 +35,7 @@ void SpriteRenderer::BuildMesh(DrawMesh& out, const DrawView& /*view*/) const {
   quad.flipX = flipX_;
   quad.flipY = flipY_;
   quad.sliced = mode_ == SpriteDrawMode::Sliced;
-  AppendSprite(out, *sprite_, quad, Affine2D::Of(transform()));
+  AppendSprite(out, *sprite_, quad, Affine2D::Of(transform()), &view.rect);
 }
 
 bool SpriteRenderer::Bounds(WorldRect& out, const DrawView& /*view*/) const {

@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/render/mesh_chunks.h"
 #include "platform/render/texture2d.h"
 
 namespace engine {
@@ -63,6 +64,8 @@ void StripRenderer::SetTexture(std::shared_ptr<Texture2D> texture, float tileLen
 
 void StripRenderer::Rebuild() {
   local_.clear();
+  quadIndices_.clear();
+  chunks_.clear();
   tile_ = 0;
   const size_t n = points_.size();
   if (n < 2 || width_ <= 0) return;
@@ -124,12 +127,28 @@ void StripRenderer::Rebuild() {
   }
   localBounds_ = WorldRect::Around(local_.front().position);
   for (const LocalVertex& v : local_) localBounds_.Encapsulate(v.position);
+  if (local_.size() / 4 > static_cast<size_t>(2 * kChunkTriangles)) {
+    std::vector<Vector2> positions;
+    positions.reserve(local_.size());
+    for (const LocalVertex& v : local_) positions.push_back(v.position);
+    for (int a = 0; a + 3 < static_cast<int>(local_.size()); a += 4)
+      quadIndices_.insert(quadIndices_.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
+    chunks_ = ChunkTriangles(positions, quadIndices_);
+  }
 }
 
-void StripRenderer::BuildMesh(DrawMesh& out, const DrawView& /*view*/) const {
+void StripRenderer::BuildMesh(DrawMesh& out, const DrawView& view) const {
   if (local_.empty()) return;
   const Affine2D xf = Affine2D::Of(transform());
   if (tile_ > 0) out.texture = texture_.get();
+  WorldRect box;
+  if (!chunks_.empty() && CullBox(view.rect, box)) {
+    AppendVisibleChunks(out, chunks_, quadIndices_, local_.size(), xf, box, [&](int i) {
+      const LocalVertex& v = local_[static_cast<size_t>(i)];
+      out.AddVertex(xf.Apply(v.position), color_, v.uv);
+    });
+    return;
+  }
   const int base = static_cast<int>(out.vertices.size());
   for (const LocalVertex& v : local_) out.AddVertex(xf.Apply(v.position), color_, v.uv);
   for (int q = 0; q < static_cast<int>(local_.size() / 4); ++q) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/drawable.h"
+#include "platform/render/render_math.h"
 
 namespace engine {
 
@@ -58,6 +59,8 @@ class StripRenderer : public Drawable {
   Color color_ = Color::White();
   std::shared_ptr<Texture2D> texture_;
   std::vector<LocalVertex> local_;  // four per quad: top-left, top-right, bottom-right, bottom-left
+  std::vector<int> quadIndices_;    // two triangles per quad, for culling a long band by the view
+  std::vector<MeshChunk> chunks_;   // empty: drawn whole
   WorldRect localBounds_;
 };
 

@@ -98,6 +98,34 @@ TEST_F(GameBinary, HelpAndUnknownFlags) {
   EXPECT_NE(bad.err.find("usage: crate-hauler"), std::string::npos);
   EXPECT_EQ(e2e::Run(binary, {"--frames", "ten"}).exitCode, 2);
   EXPECT_EQ(e2e::Run(binary, {"--headless", "--scene", "99"}).exitCode, 2);
+  // The window limit is the host's, and the help says what it is.
+  EXPECT_NE(help.out.find("up to 8192x8192"), std::string::npos) << help.out;
+}
+
+// Values the game could not honour are refused with the reason, never
+// replaced by a default without a word.
+TEST_F(GameBinary, RefusesValuesItCannotHonour) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--window", "16384x180"}, "--window wants WIDTHxHEIGHT from 320x180 to 8192x8192"},
+      {{"--window", "8193x720"}, "--window wants"},
+      {{"--window", "1280x8193"}, "--window wants"},
+      {{"--window", "319x720"}, "--window wants"},
+      {{"--data-dir", ""}, "--data-dir wants a folder name"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless", "--frames", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.args[0] + " '" + c.args[1] + "'");
+    const Result r = Game(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+  }
+  const Result largest = Game({"--headless", "--frames", "1", "--window", "8192x320"});
+  EXPECT_EQ(largest.exitCode, 0) << largest.err;
 }
 
 TEST_F(GameBinary, AHeadlessRunLeavesTheStoreWithBothTables) {

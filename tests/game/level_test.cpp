@@ -57,6 +57,7 @@ class Level : public test::GameRun {
 };
 
 TEST_F(Level, OnlyTheSelectedVehicleRuns) {
+  Prefs::SetInt("Cars3", 1);
   Prefs::SetInt("SELECT Cars", 3);
   Start();
   EXPECT_EQ(body->name(), "Car 3");
@@ -105,8 +106,8 @@ TEST_F(Level, AFuelCanFillsTheWholeTankNotAQuarterPlusSome) {
 
 TEST_F(Level, ADryTankCoastsFiveSecondsThenTheEngineDiesAndThePanelOpens) {
   engine::LogCapture log;
-  Prefs::SetInt("Fuel Cars1", static_cast<int>(-Content().Vehicle(1)->fuel + 2));  // a 2-unit tank: 40 steps
   Start();
+  HealthBar::instance->fuel = 2;  // a 2-unit tank: 40 steps
   Seconds(0.5 + 0.8 + 0.1);
   EXPECT_TRUE(log.Contains("Habis Bensin broooo", engine::LogLevel::Info));
   EXPECT_TRUE(Cars::fuelLow);
@@ -123,8 +124,8 @@ TEST_F(Level, ADryTankCoastsFiveSecondsThenTheEngineDiesAndThePanelOpens) {
 }
 
 TEST_F(Level, AFuelCanWhileCoastingBringsTheEngineBack) {
-  Prefs::SetInt("Fuel Cars1", static_cast<int>(-Content().Vehicle(1)->fuel + 2));
   Start();
+  HealthBar::instance->fuel = 2;
   Seconds(2);
   ASSERT_TRUE(Cars::fuelLow);
   GameObject* can = Place("Fuel", {0.5f, 0.3f});

@@ -2,6 +2,7 @@
 // Hands a DrawMesh to SDL_RenderGeometry in one call, its positions mapped to
 // window pixels on the way. The vertex buffer is kept from call to call, so a
 // frame allocates nothing once it has seen its largest mesh.
+#include <functional>
 #include <vector>
 
 #include "platform/render/draw_mesh.h"
@@ -25,6 +26,10 @@ class GeometryBatch {
   // anything was drawn.
   bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, const DrawMesh& mesh, const Affine2D& toPixels);
 
+  // Sees every call as it goes to SDL (benchmarks replay them bare).
+  using Tap = std::function<void(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int)>;
+  void SetTap(Tap tap) { tap_ = std::move(tap); }
+
   int calls() const { return calls_; }
   void ResetCalls() { calls_ = 0; }
 
@@ -32,6 +37,7 @@ class GeometryBatch {
   struct Buffers;
   Buffers* buffers_;
   int calls_ = 0;
+  Tap tap_;
 };
 
 }  // namespace engine

@@ -78,6 +78,8 @@ void RenderBackend::DrawWorld(int w, int h) {
   }
 }
 
+void RenderBackend::SetDrawTap(DrawTap tap) { parts_->batch.SetTap(std::move(tap)); }
+
 void RenderBackend::EndFrame() {
   parts_->textures.EndFrame();
   parts_->text.EndFrame();

@@ -4,12 +4,15 @@
 // then the canvases. The host presents it; the backend never does.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "platform/render/backend/font_locator.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -35,6 +38,10 @@ class RenderBackend {
   // Once per presented frame: lets the caches forget what is no longer drawn.
   void EndFrame();
   RenderStats stats() const;
+  // Called with every SDL_RenderGeometry call the backend makes, as it makes
+  // it (empty: none). For benchmarks that replay a frame with SDL alone.
+  using DrawTap = std::function<void(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int)>;
+  void SetDrawTap(DrawTap tap);
 
  private:
   void DrawWorld(int width, int height);

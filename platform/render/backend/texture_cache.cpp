@@ -38,10 +38,20 @@ bool TextureCache::Upload(const Texture2D& source, Entry& e) {
     }
     e.width = w;
     e.height = h;
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
   }
-  SDL_SetTextureScaleMode(e.texture,
-                          source.filterMode() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  // An opaque picture blends to itself; copying it is several times faster.
+  // The batch blends it still when a vertex colour fades it.
+  bool opaque = true;
+  const auto& px = source.pixels();
+  for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
+  SDL_SetTextureBlendMode(e.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // The software renderer has always drawn the world with nearest sampling
+  // (its triangle filler knows no other), and the pictures are made for that
+  // look; its rectangle copies would blur them, so they sample nearest too.
+  SDL_RendererInfo info{};
+  const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  SDL_SetTextureScaleMode(
+      e.texture, source.filterMode() == FilterMode::Point || software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   if (SDL_UpdateTexture(e.texture, nullptr, source.pixels().data(), w * 4) != 0) {
     Debug::LogError(std::string("Render: texture upload failed: ") + SDL_GetError());
     return false;

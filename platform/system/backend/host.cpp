@@ -285,4 +285,6 @@ void Host::ToggleFullscreen() {
 
 RenderStats Host::renderStats() const { return impl_ ? impl_->backend->stats() : RenderStats{}; }
 
+RenderBackend* Host::renderBackend() { return impl_ ? impl_->backend.get() : nullptr; }
+
 }  // namespace engine

@@ -106,6 +106,8 @@ class Host {
   bool fullscreen() const;
 
   RenderStats renderStats() const;
+  // The backend drawing this host's frames (null when closed).
+  RenderBackend* renderBackend();
 
  private:
   struct Impl;

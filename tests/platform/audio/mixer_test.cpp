@@ -119,6 +119,46 @@ TEST_F(MixerTest, OtherOutputRatesKeepDurationAndTone) {
   EXPECT_EQ(Mixer::Get().sampleRate(), Mixer::kMinSampleRate);
 }
 
+// With no device the game skips instead of rendering: the voices must end up
+// exactly where rendering the same frames would have left them.
+TEST_F(MixerTest, SkippingMovesVoicesOnAsRenderingWould) {
+  struct Case {
+    const char* name;
+    float pitch;
+    bool loop;
+    float seconds;  // skipped, of a 0.5 s clip
+  };
+  const Case cases[] = {
+      {"part of a clip", 1.0f, false, 0.2f},  {"past its end", 1.0f, false, 0.6f},
+      {"at double pitch", 2.0f, false, 0.3f}, {"held at pitch 0", 0.0f, false, 0.6f},
+      {"round a loop", 1.0f, true, 0.7f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* skipped = GameObject::Create("Skipped")->AddComponent<AudioSource>();
+    auto* rendered = GameObject::Create("Rendered")->AddComponent<AudioSource>();
+    for (AudioSource* s : {skipped, rendered}) {
+      s->SetClip(Tone("tone", 0.5f));
+      s->SetPitch(c.pitch);
+      s->SetLoop(c.loop);
+      s->Play();
+    }
+    const int frames = static_cast<int>(c.seconds * 48000);
+    // Only the skipped source plays while skipping, only the other one while rendering.
+    rendered->Pause();
+    Mixer::Get().Skip(frames);
+    rendered->UnPause();
+    skipped->Pause();
+    std::vector<float> out(2 * static_cast<size_t>(frames));
+    Mixer::Get().Render(out.data(), frames);
+    skipped->UnPause();
+    EXPECT_EQ(skipped->isPlaying(), rendered->isPlaying());
+    EXPECT_NEAR(skipped->time(), rendered->time(), 1e-4);
+    skipped->Stop();
+    rendered->Stop();
+  }
+}
+
 TEST_F(MixerTest, RenderingIgnoresEmptyRequests) {
   Mixer::Get().Render(nullptr, 256);
   float frame[2] = {0.5f, 0.5f};

@@ -1,6 +1,9 @@
 #include "platform/data/image_codec.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 namespace engine {
 namespace {
 
+using test_images::PutChunk;
 using test_images::TinyPng;
 
 ImageRGBA Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
@@ -145,6 +149,72 @@ TEST(ImageCodec, TruncatedDataIsRejected) {
     const std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(keep));
     EXPECT_FALSE(DecodeImage(cut).has_value()) << "JPEG cut to " << keep << " of " << jpeg.size();
   }
+}
+
+// Our encoder writes only the chunks it needs; files from paint programs and
+// web servers carry ancillary chunks (gamma, resolution, text, time) between
+// them, and a cut inside one of those is where the reader underneath used to
+// loop for ever.
+std::vector<uint8_t> PngAsAPaintProgramWritesIt(const ImageRGBA& image) {
+  const std::vector<uint8_t> bare = EncodePng(image);
+  const auto end = [&](size_t at) { return bare.begin() + static_cast<std::ptrdiff_t>(at); };
+  constexpr size_t kAfterIhdr = 8 + 25;  // signature, then IHDR with its length, type and CRC
+  std::vector<uint8_t> png(bare.begin(), end(kAfterIhdr));
+  PutChunk(png, "gAMA", {0x00, 0x00, 0xB1, 0x8F});
+  PutChunk(png, "pHYs", {0x00, 0x00, 0x0B, 0x13, 0x00, 0x00, 0x0B, 0x13, 0x01});
+  const std::string text = std::string("Software") + '\0' + "crate hauler tests";
+  PutChunk(png, "tEXt", std::vector<uint8_t>(text.begin(), text.end()));
+  png.insert(png.end(), end(kAfterIhdr), end(bare.size() - 12));
+  PutChunk(png, "tIME", {0x07, 0xEA, 12, 23, 19, 30, 0});
+  png.insert(png.end(), end(bare.size() - 12), bare.end());
+  return png;
+}
+
+// Decodes every cut of `bytes` in a child process under a time limit, so a
+// decoder that never returns fails the test instead of stalling it. Returns
+// what went wrong, or an empty string.
+std::string EveryCutFailsFast(const std::vector<uint8_t>& bytes) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeFds[0]);
+    Debug::SetQuiet(true);
+    for (size_t keep = 0; keep < bytes.size(); ++keep) {
+      alarm(10);
+      const uint32_t at = static_cast<uint32_t>(keep);
+      if (write(pipeFds[1], &at, sizeof at) != sizeof at) _exit(3);
+      if (DecodeImage(std::span(bytes.data(), keep))) _exit(1);
+    }
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  uint32_t last = 0, at = 0;
+  while (read(pipeFds[0], &at, sizeof at) == sizeof at) last = at;
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+    return "cut to " + std::to_string(last) + " of " + std::to_string(bytes.size()) + " bytes never returned";
+  if (WIFSIGNALED(status)) return "crashed with signal " + std::to_string(WTERMSIG(status));
+  if (WEXITSTATUS(status) == 1) return "cut to " + std::to_string(last) + " bytes decoded as a whole picture";
+  return WEXITSTATUS(status) == 0 ? "" : "child failed";
+}
+
+TEST(ImageCodec, APngCutAtAnyByteFailsFast) {
+  const std::vector<uint8_t> png = PngAsAPaintProgramWritesIt(Pattern(24, 16));
+  ASSERT_TRUE(DecodeImage(png).has_value());
+  EXPECT_EQ(EveryCutFailsFast(png), "");
+  EXPECT_EQ(EveryCutFailsFast(EncodePng(Pattern(24, 16))), "");
+}
+
+TEST(ImageCodec, AChunkLongerThanTheFileIsRejected) {
+  std::vector<uint8_t> png = PngAsAPaintProgramWritesIt(Pattern(4, 4));
+  // The gAMA chunk claims a length that runs past the end of the file.
+  png[8 + 25 + 3] = 0xF0;
+  std::string error;
+  EXPECT_FALSE(DecodeImage(png, &error).has_value());
+  EXPECT_EQ(error, "image data cut short");
 }
 
 TEST(ImageCodec, JpegWithTrailingBytesStillDecodes) {

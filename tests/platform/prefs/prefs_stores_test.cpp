@@ -163,6 +163,60 @@ TEST(OpenPrefsStores, AHealthyFileOpensQuietlyWithItsValues) {
   EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty());
 }
 
+// Rows another build or a hand edit left behind, in a table with our CHECK
+// (written past it) and in one an older build made without it. Each is
+// skipped with a warning and kept as found; every other value stays in force.
+TEST(OpenPrefsStores, RowsItCannotReadAreSkippedAndEveryOtherValueIsKept) {
+  const struct {
+    const char* what;
+    const char* table;
+  } layouts[] = {
+      {"with the type CHECK",
+       "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN ('int','float','string')), "
+       "value NOT NULL); PRAGMA ignore_check_constraints=ON;"},
+      {"without the type CHECK", "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"},
+  };
+  const std::vector<std::string> unreadable = {"Blank||1", "Haptics|bool|1", "Old|INT|5", "Shown|int|many"};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    prefs_test::TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite3";
+    WriteSchema(file, std::string(layout.table) +
+                          "INSERT INTO prefs VALUES ('COINS', 'int', 500), ('Level3', 'int', 2), "
+                          "('Volume Music', 'float', 0.5), ('Haptics', 'bool', 1), ('Old', 'INT', 5), "
+                          "('Blank', '', 1), ('Shown', 'int', 'many');"
+                          "CREATE TABLE shared_prefs (key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+                          "INSERT INTO shared_prefs VALUES ('IABTCF_PurposeConsents', 'string', '1111'),"
+                          " ('IABTCF_gdprApplies', 'boolean', 1);");
+    LogCapture log;
+    {
+      PrefsStores stores = OpenPrefsStores(dir.path());
+      ASSERT_TRUE(stores.persistent);
+      EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty());
+      EXPECT_FALSE(HasError(log));
+      EXPECT_TRUE(log.ContainsText("\"Haptics\" (bool)")) << "the warning names the rows";
+      EXPECT_TRUE(log.ContainsText("IABTCF_gdprApplies"));
+      EXPECT_EQ(stores.prefs->GetInt("COINS", 0), 500);
+      EXPECT_EQ(stores.prefs->GetInt("Level3", 0), 2);
+      EXPECT_EQ(stores.prefs->GetFloat("Volume Music", 1), 0.5f);
+      EXPECT_EQ(stores.shared->GetString("IABTCF_PurposeConsents", ""), "1111");
+      EXPECT_EQ(stores.prefs->GetInt("Haptics", 7), 7);
+      EXPECT_EQ(stores.prefs->GetInt("Old", 7), 7);
+      EXPECT_EQ(stores.prefs->GetInt("Shown", 7), 7);
+      // The store keeps working, also on the keys of the rows it skipped.
+      stores.prefs->SetInt("COINS", 600);
+      stores.prefs->SetInt("Shown", 3);
+      EXPECT_EQ(stores.prefs->GetInt("Shown", 0), 3);
+    }
+    Db db(file);
+    EXPECT_EQ(db.Rows("SELECT key, type, value FROM prefs WHERE key IN ('Blank', 'Haptics', 'Old') ORDER BY key"),
+              std::vector<std::string>(unreadable.begin(), unreadable.end() - 1));
+    EXPECT_EQ(db.Rows("SELECT value FROM prefs WHERE key = 'COINS'"), std::vector<std::string>{"600"});
+    db.Exec("PRAGMA ignore_check_constraints=ON");
+    EXPECT_EQ(db.Rows("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  }
+}
+
 TEST(OpenPrefsStores, CreatesAMissingDataDir) {
   prefs_test::TempDir dir;
   const fs::path nested = dir.path() / "share" / "crate-hauler";

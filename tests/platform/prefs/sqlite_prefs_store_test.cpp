@@ -38,6 +38,8 @@ TEST_F(SqliteStoreTest, TablesHaveTheAgreedShapeAndTheFileIsInWalMode) {
               (std::vector<std::string>{"key|TEXT|0|1", "type|TEXT|1|0", "value||1|0"}));
     EXPECT_NE(db.Exec(std::string("INSERT INTO ") + table + " VALUES ('k', 'bool', 1)"), SQLITE_OK);
     EXPECT_NE(db.Exec(std::string("INSERT INTO ") + table + " VALUES ('k', 'int', NULL)"), SQLITE_OK);
+    ASSERT_EQ(db.Exec(std::string("INSERT INTO ") + table + " VALUES ('k', 'int', 1)"), SQLITE_OK);
+    EXPECT_NE(db.Exec(std::string("UPDATE ") + table + " SET type = 'bool' WHERE key = 'k'"), SQLITE_OK);
   }
   EXPECT_EQ(db.Rows("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
 }
@@ -50,6 +52,43 @@ TEST_F(SqliteStoreTest, ValuesAreStoredWithTheirOwnSqliteTypes) {
   EXPECT_EQ(
       db.Rows("SELECT key, type, typeof(value), value FROM prefs ORDER BY key"),
       (std::vector<std::string>{"COINS|int|integer|500", "Name|string|text|Koin", "Volume Music|float|real|0.25"}));
+}
+
+// A rewrite in place and a rewrite with another type take different paths
+// through the store; both must leave exactly the last value and its type.
+TEST_F(SqliteStoreTest, ARewrittenKeyHoldsTheLastValueAndItsType) {
+  struct Case {
+    const char* name;
+    void (*first)(PrefsStore&);
+    void (*second)(PrefsStore&);
+    const char* row;
+  };
+  const Case cases[] = {
+      {"same type", [](PrefsStore& p) { p.SetInt("k", 1); }, [](PrefsStore& p) { p.SetInt("k", 2); },
+       "k|int|integer|2"},
+      {"int to string", [](PrefsStore& p) { p.SetInt("k", 1); }, [](PrefsStore& p) { p.SetString("k", "x"); },
+       "k|string|text|x"},
+      {"float to int", [](PrefsStore& p) { p.SetFloat("k", 0.5f); }, [](PrefsStore& p) { p.SetInt("k", 3); },
+       "k|int|integer|3"},
+      {"string to float", [](PrefsStore& p) { p.SetString("k", "x"); }, [](PrefsStore& p) { p.SetFloat("k", 0.25f); },
+       "k|float|real|0.25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs_->DeleteAll();
+    c.first(*prefs_);
+    c.second(*prefs_);
+    Db db(file_);
+    EXPECT_EQ(db.Rows("SELECT key, type, typeof(value), value FROM prefs"), std::vector<std::string>{c.row});
+  }
+  // A hand-written row of the right type but the wrong kind of value is
+  // mended by the next write.
+  {
+    Db db(file_);
+    ASSERT_EQ(db.Exec("REPLACE INTO prefs VALUES ('k', 'int', '7')"), SQLITE_OK) << db.Error();
+  }
+  prefs_->SetInt("k", 8);
+  EXPECT_EQ(prefs_->GetInt("k", -1), 8);
 }
 
 TEST_F(SqliteStoreTest, TheTwoTablesAreSeparate) {
