@@ -41,8 +41,8 @@ bool ToWindow(std::string_view s, int& w, int& h) {
 }  // namespace
 
 const char* UsageLine() {
-  return "usage: crate-hauler [--help] [--data-dir DIR] [--config-url URL] [--ads-sandbox FILE] [--headless] "
-         "[--autopilot[=gas]] [--frames N] [--seconds S] [--screenshot PATH] [--scene N] [--window WxH]";
+  return "usage: crate-hauler [--help] [--data-dir DIR] [--config-url URL] [--ads-sandbox FILE] [--ads-trace FILE] "
+         "[--headless] [--autopilot[=gas]] [--frames N] [--seconds S] [--screenshot PATH] [--scene N] [--window WxH]";
 }
 
 const char* HelpText() {
@@ -52,6 +52,7 @@ const char* HelpText() {
       "  --data-dir DIR      where saved progress lives (default $XDG_DATA_HOME/crate-hauler)\n"
       "  --config-url URL    address of the configuration document\n"
       "  --ads-sandbox FILE  ad-network sandbox policy (JSON)\n"
+      "  --ads-trace FILE    append every ad event to FILE as a JSON line\n"
       "  --headless          no window: offscreen rendering, frames as fast as the CPU allows\n"
       "  --autopilot         a built-in player drives through the real interface\n"
       "  --autopilot=gas     the same player with the gas held down all the way, never braking\n"
@@ -107,6 +108,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--ads-sandbox") {
       if (!value(v)) return r;
       o.adsSandbox = std::string(v);
+    } else if (arg == "--ads-trace") {
+      if (!value(v)) return r;
+      o.adsTrace = std::string(v);
     } else if (arg == "--screenshot") {
       if (!value(v)) return r;
       o.screenshot = std::string(v);

@@ -8,6 +8,7 @@ struct CommandLine {
   std::optional<std::string> dataDir;
   std::optional<std::string> configUrl;
   std::optional<std::string> adsSandbox;
+  std::optional<std::string> adsTrace;
   bool headless = false;
   bool autopilot = false;
   bool autopilotGas = false;  // --autopilot=gas: full gas, never the brake

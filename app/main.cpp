@@ -1,13 +1,23 @@
 // crate-hauler: the game's executable.
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
+#include "framework/ads/config/ads_settings.h"
+#include "framework/ads/mediation/ad_events.h"
+#include "game/level/ad_pause.h"
 #include "game/level/autopilot.h"
+#include "game/scenes/ads_objects.h"
 #include "game/scenes/game_scenes.h"
+#include "platform/adkits/sandbox.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/all.h"
+#include "platform/net/web_request.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/prefs.h"
 #include "platform/system/backend/host.h"
@@ -45,7 +55,28 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // A policy that says something other than what was meant is worse than
+  // none: the run stops before it starts.
+  engine::adkits::SandboxPolicy adsPolicy;
+  if (options.adsSandbox) {
+    auto parsed = engine::adkits::SandboxPolicy::Load(*options.adsSandbox);
+    if (!parsed.policy) {
+      std::fprintf(stderr, "crate-hauler: --ads-sandbox %s\n", parsed.error.c_str());
+      return 2;
+    }
+    adsPolicy = *parsed.policy;
+  }
+  std::unique_ptr<CorvaneGames::AdsManager::AdTraceWriter> adsTrace;
+  if (options.adsTrace) {
+    adsTrace = std::make_unique<CorvaneGames::AdsManager::AdTraceWriter>(*options.adsTrace);
+    if (!adsTrace->ok()) {
+      std::fprintf(stderr, "crate-hauler: --ads-trace cannot be written: %s\n", adsTrace->error().c_str());
+      return 2;
+    }
+  }
+
   engine::Prefs::Open(engine::ResolveDataDir(options.dataDir));
+  if (options.configUrl) SetConfigUrl(*options.configUrl);
   RegisterGameScenes();
   const int first = options.scene.value_or(0);
   if (!engine::SceneManager::IsRegistered(first)) {
@@ -77,6 +108,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  engine::adkits::Sandbox::Configure(adsPolicy, hostOptions.headless);
+  engine::adkits::Sandbox::Install();
+  AdPause::Install();
   if (options.autopilot) EnableAutopilot(options.scene.has_value() && first != 0);
   Autopilot::fullGas = options.autopilotGas;
   if (!host.audioOpen()) engine::Mixer::Get().SetSampleRate(engine::Mixer::kMinSampleRate);
@@ -84,9 +118,15 @@ int main(int argc, char** argv) {
   BeginRun();
   engine::Engine::Start(first);
   for (long long frame = 0;; ++frame) {
-    if (options.frames && frame >= *options.frames) break;
-    // Unscaled: a run that sits in the pause menu still ends on time.
-    if (options.seconds && engine::Time::unscaledTime() >= *options.seconds) break;
+    // Unscaled: a run that sits in the pause menu (or under an ad) still ends on time.
+    const bool timeUp = (options.frames && frame >= *options.frames) ||
+                        (options.seconds && engine::Time::unscaledTime() >= *options.seconds);
+    if (timeUp) {
+      // A headless run leaves in the store what the configuration's server
+      // served: it waits (on the network's wall-clock timeouts) for loading to end.
+      if (!hostOptions.headless || !AdsSettings::LoadingInProgress()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     if (!host.RunFrame()) break;
     if (!host.audioOpen()) PullAudio(engine::Time::unscaledDeltaTime);
   }
@@ -97,6 +137,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Engine::Shutdown();
+  engine::WebRequest::ShutdownNetwork();
   host.Close();
   engine::Prefs::Close();
   return status;

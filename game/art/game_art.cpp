@@ -257,15 +257,15 @@ std::vector<std::shared_ptr<Sprite>> AllGameArt(const GameContent& content) {
   }
   for (float size : crateSizes) all.push_back(CrateSprite(size));
   for (int value : kCoinValues) all.push_back(CoinSprite(value));
-  for (auto s : {GemSprite(), FuelCanSprite(), FinishFlagSprite(), FinishPostSprite(), FinishBannerSprite()})
+  for (const auto& s : {GemSprite(), FuelCanSprite(), FinishFlagSprite(), FinishPostSprite(), FinishBannerSprite()})
     all.push_back(s);
   for (int i = 0; i < kUiIconCount; ++i) all.push_back(IconSprite(static_cast<UiIcon>(i)));
   all.push_back(PanelSprite());
   for (ButtonLook look : {ButtonLook::Green, ButtonLook::Blue, ButtonLook::Orange, ButtonLook::Red, ButtonLook::Grey})
     all.push_back(ButtonSprite(look));
-  for (auto s : {GasPedalSprite(), BrakePedalSprite(), GaugeFaceSprite(GaugeKind::Speed),
-                 GaugeFaceSprite(GaugeKind::Rpm), GaugeNeedleSprite(), FuelGaugeFrameSprite(), BarFillSprite(),
-                 BarTrackSprite(), ProgressFillSprite(), SpinnerSprite()})
+  for (const auto& s : {GasPedalSprite(), BrakePedalSprite(), GaugeFaceSprite(GaugeKind::Speed),
+                        GaugeFaceSprite(GaugeKind::Rpm), GaugeNeedleSprite(), FuelGaugeFrameSprite(), BarFillSprite(),
+                        BarTrackSprite(), ProgressFillSprite(), SpinnerSprite()})
     all.push_back(s);
   for (const StageDef& stage : content.stages) {
     all.push_back(StageIconSprite(stage));

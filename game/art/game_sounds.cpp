@@ -201,7 +201,7 @@ Clip SynthesizeEngineLoop() {
     const float t = static_cast<float>(i) / n;
     const float cycle = kFirings * t + 0.5f;
     const float pulse = std::exp(-6.0f * (cycle - std::floor(cycle)));
-    float body = 0.6f * std::sin(kTwoPi * (kFirings / 2) * t);  // uneven cylinders
+    float body = 0.6f * std::sin(kTwoPi * (kFirings / 2.0f) * t);  // uneven cylinders
     for (int k = 1; k <= 6; ++k)
       body += std::sin(kTwoPi * static_cast<float>(k * kFirings) * t + 0.7f * static_cast<float>(k)) /
               std::pow(static_cast<float>(k), 1.1f);

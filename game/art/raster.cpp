@@ -140,7 +140,7 @@ CoverageMask Raster::AlphaMask() const {
 }
 
 namespace {
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
 std::vector<uint8_t> Raster::ToRgba8() const {

@@ -45,7 +45,9 @@ float PolyBlep(float t, float dt) {
 }  // namespace
 
 SoundSynth::SoundSynth(float seconds, bool wrap, uint32_t seed)
-    : samples_(static_cast<size_t>(std::max(seconds, 0.0f) * kRate + 0.5f), 0.0f), wrap_(wrap), state_(seed | 1u) {}
+    : samples_(static_cast<size_t>(std::lround(std::max(seconds, 0.0f) * kRate)), 0.0f),
+      wrap_(wrap),
+      state_(seed | 1u) {}
 
 float SoundSynth::MidiToHz(float midiNote) { return 440.0f * std::pow(2.0f, (midiNote - 69.0f) / 12.0f); }
 

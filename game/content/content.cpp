@@ -279,6 +279,7 @@ GameContent ParseContent(const std::string& jsonText, const std::string& file) {
   if (c.version > kContentVersion)
     engine::Debug::LogWarning("game content: version " + std::to_string(c.version) +
                               " is newer than this game; reading what it knows");
+  Read(j, "jsonFileURL", c.jsonFileURL, "game content");
   auto each = [&](const char* key, auto&& fn) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_array()) return;

@@ -110,6 +110,9 @@ struct ShopOfferDef {
 
 struct GameContent {
   int version = 1;
+  // Where the monetisation configuration is downloaded from at every start;
+  // empty asks for nothing (the stored configuration stays in force).
+  std::string jsonFileURL;
   std::vector<VehicleDef> vehicles;
   std::vector<StageDef> stages;
   std::vector<int> starThresholds;  // entry i: stars needed to open level i + 1

@@ -1,10 +1,10 @@
 #include "game/level/autopilot.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "game/driving/box_value.h"
 #include "game/driving/cars.h"
@@ -28,11 +28,9 @@ constexpr int kGasPointer = 901;
 constexpr int kBrakePointer = 902;
 constexpr int kTapPointer = 903;
 
-std::string Fixed(double v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
-}
+// Two decimals are all a reader of the result line wants; the shortest form
+// that reads back prints such a value as written (21.55, not 21.549999).
+double Hundredths(double v) { return std::isfinite(v) ? std::round(v * 100) / 100 : 0; }
 
 float SignedAngle(float degrees) {
   float a = std::fmod(degrees, 360.0f);
@@ -262,11 +260,16 @@ void Autopilot::Report() {
   float fuelLeft = 0;
   if (auto* bar = HealthBar::instance.get())
     if (auto* s = bar->health.get()) fuelLeft = std::max(0.0f, s->value());
-  const std::string line =
-      std::string("{\"level\":") + std::to_string(engine::SceneManager::GetActiveScene().buildIndex) +
-      ",\"finished\":" + (Finish::finish ? "true" : "false") + ",\"boxes\":" + std::to_string(BoxValue::box.get()) +
-      ",\"totalBox\":" + std::to_string(Score::boxCount.get()) + ",\"coins\":" + std::to_string(Score::Coins.get()) +
-      ",\"gems\":" + std::to_string(Score::BerlianScore.get()) + ",\"fuelLeft\":" + Fixed(fuelLeft) +
-      ",\"seconds\":" + Fixed(endTime - startTime) + ",\"stars\":" + std::to_string(PanelFinish::Star.get()) + "}";
-  if (report) report(line);
+  // Ordered, so the line reads in the order a person scans it.
+  nlohmann::ordered_json line;
+  line["level"] = engine::SceneManager::GetActiveScene().buildIndex;
+  line["finished"] = static_cast<bool>(Finish::finish);
+  line["boxes"] = BoxValue::box.get();
+  line["totalBox"] = Score::boxCount.get();
+  line["coins"] = Score::Coins.get();
+  line["gems"] = Score::BerlianScore.get();
+  line["fuelLeft"] = Hundredths(fuelLeft);
+  line["seconds"] = Hundredths(endTime - startTime);
+  line["stars"] = PanelFinish::Star.get();
+  if (report) report(line.dump());
 }

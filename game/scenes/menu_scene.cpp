@@ -11,6 +11,7 @@
 #include "game/menu/quit_prompt.h"
 #include "game/menu/score_menu.h"
 #include "game/menu/star_menu.h"
+#include "game/scenes/ads_objects.h"
 #include "game/scenes/common_objects.h"
 #include "game/scenes/hide_after_start.h"
 #include "game/scenes/menu_tabs.h"
@@ -173,6 +174,7 @@ void BuildTabBar(engine::Transform* canvas, const MenuTabs& tabs) {
 
 void BuildMenuScene() {
   const GameContent& content = Content();
+  BuildAdsSettings();
   BuildAudioManager();
   auto* cam = GameObject::Create("Main Camera");
   cam->transform().SetPosition({0, 2, -10});

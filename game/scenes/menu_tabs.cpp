@@ -105,8 +105,9 @@ void BuildLevelsTab(GameObject* tab, const GameContent& content, StarMenu& starM
     chooser->level[static_cast<size_t>(stage.index)] = &page->gameObject();
     for (size_t i = 0; i < stage.levels.size(); ++i) {
       const int number = stage.levels[i];
-      const float x = -280.0f + 280.0f * static_cast<float>(i % 3);
-      const float y = 105.0f - 210.0f * static_cast<float>(i / 3);
+      const int column = i % 3, row = i / 3;
+      const float x = -280.0f + 280.0f * static_cast<float>(column);
+      const float y = 105.0f - 210.0f * static_cast<float>(row);
       auto* button = PushButton(std::to_string(number), &page->transform(), {kCenter, {x, y}, {240, 180}},
                                 UiArt::Button(), menu::kInk);
       auto* levels = button->gameObject().AddComponent<Levels>();
@@ -272,8 +273,9 @@ CarsSelectIcon* BuildGarageTab(GameObject* tab, const GameContent& content) {
   }
   for (size_t i = 0; i < content.garage.size() && i < 4; ++i) {
     const GarageDef& g = content.garage[i];
-    const float x = 140.0f + 330.0f * static_cast<float>(i % 2);
-    const float y = 120.0f - 240.0f * static_cast<float>(i / 2);
+    const int column = i % 2, row = i / 2;
+    const float x = 140.0f + 330.0f * static_cast<float>(column);
+    const float y = 120.0f - 240.0f * static_cast<float>(row);
     auto* button = PushButton(g.garageName, root, {kCenter, {x, y}, {310, 220}}, UiArt::Panel(), menu::kCard);
     auto* b = &button->transform();
     auto* garage = button->gameObject().AddComponent<Garage>();

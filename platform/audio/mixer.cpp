@@ -61,6 +61,7 @@ void Mixer::Render(float* interleaved, int frames) {
   if (interleaved == nullptr || frames <= 0) return;
   std::lock_guard lock(mutex_);
   std::fill(interleaved, interleaved + 2 * static_cast<size_t>(frames), 0.0f);
+  if (paused_) return;
   const double rate = sampleRate_;
   for (Voice& v : voices_) v.Mix(interleaved, frames, rate, BusGain(v.bus));
   limiter_.Process(interleaved, frames);
@@ -69,6 +70,7 @@ void Mixer::Render(float* interleaved, int frames) {
 void Mixer::Skip(int frames) {
   if (frames <= 0) return;
   std::lock_guard lock(mutex_);
+  if (paused_) return;
   const double rate = sampleRate_;
   for (Voice& v : voices_) v.Skip(frames, rate, BusGain(v.bus));
 }
@@ -253,7 +255,18 @@ void Mixer::Reset() {
     if (v.state != Voice::State::Free) Release(v, bin);
   counts.swap(started_);
   startedTotal_ = 0;
+  paused_ = false;
   limiter_.Reset();
+}
+
+void Mixer::SetPaused(bool paused) {
+  std::lock_guard lock(mutex_);
+  paused_ = paused;
+}
+
+bool Mixer::paused() const {
+  std::lock_guard lock(mutex_);
+  return paused_;
 }
 
 }  // namespace engine

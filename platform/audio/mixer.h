@@ -76,6 +76,11 @@ class Mixer {
   void ReleaseBus(int bus);
   void SetBusGain(int bus, float linear);
 
+  // Holds every voice where it is and renders silence until resumed (the
+  // game's sound stops while something covers it, as a phone's background does).
+  void SetPaused(bool paused);
+  bool paused() const;
+
   // Test hooks: voices started per clip name since the last reset.
   int VoicesStarted(std::string_view clipName) const;
   int VoicesStartedTotal() const;
@@ -101,6 +106,7 @@ class Mixer {
   uint64_t serial_ = 0;
   std::map<std::string, int, std::less<>> started_;
   int startedTotal_ = 0;
+  bool paused_ = false;
 };
 
 }  // namespace engine

@@ -19,7 +19,8 @@ struct DateTime {
   int second = 0;  // 0..59
 
   // Field order makes the member-wise order the chronological one.
-  auto operator<=>(const DateTime&) const = default;
+  auto operator<=>(const DateTime&) const =
+      default;  // NOLINT(modernize-use-nullptr): clang-tidy 14 misreads the defaulted <=>
 
   static constexpr int kMinYear = 1;
   static constexpr int kMaxYear = 9999;

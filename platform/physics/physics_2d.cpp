@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "platform/core/world.h"
+#include "platform/physics/box2d_user_data.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_world.h"
 
@@ -32,7 +33,7 @@ class RayCollector final : public b2RayCastCallback {
 
   float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
     if (fixture->IsSensor() && !hitTriggers_) return -1;
-    auto* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+    auto* collider = detail::UserObject<Collider2D>(*fixture);
     if (!collider) return -1;
     RaycastHit2D hit;
     hit.collider = collider;
@@ -123,7 +124,7 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, bool hitTriggers) {
     Collider2D* found = nullptr;
     bool ReportFixture(b2Fixture* f) override {
       if ((f->IsSensor() && !triggers) || !f->TestPoint(p)) return true;
-      found = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+      found = detail::UserObject<Collider2D>(*f);
       return found == nullptr;
     }
   } query;

@@ -9,6 +9,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/physics/body_link.h"
+#include "platform/physics/box2d_user_data.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/physics/trigger_queue.h"
@@ -51,17 +52,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
     b2Fixture* fa = contact.GetFixtureA();
     b2Fixture* fb = contact.GetFixtureB();
     if (!fa->IsSensor() && !fb->IsSensor()) return;
-    auto* a = reinterpret_cast<Collider2D*>(fa->GetUserData().pointer);
-    auto* b = reinterpret_cast<Collider2D*>(fb->GetUserData().pointer);
+    auto* a = UserObject<Collider2D>(*fa);
+    auto* b = UserObject<Collider2D>(*fb);
     if (a && b) triggers.Record(kind, *a, *b);
   }
 
   // Box2D frees joints and fixtures together with their body.
   void SayGoodbye(b2Joint* joint) override {
-    if (auto* j = reinterpret_cast<WheelJoint2D*>(joint->GetUserData().pointer)) j->JointGone();
+    if (auto* j = UserObject<WheelJoint2D>(*joint)) j->JointGone();
   }
   void SayGoodbye(b2Fixture* fixture) override {
-    if (auto* c = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer)) c->ForgetFixture(fixture);
+    if (auto* c = UserObject<Collider2D>(*fixture)) c->ForgetFixture(fixture);
   }
 
   b2World world;

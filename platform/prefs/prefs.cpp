@@ -35,6 +35,13 @@ void Prefs::SetInt(std::string_view key, int value) { Table().SetInt(key, value)
 void Prefs::SetFloat(std::string_view key, float value) { Table().SetFloat(key, value); }
 void Prefs::SetString(std::string_view key, std::string_view value) { Table().SetString(key, value); }
 bool Prefs::HasKey(std::string_view key) { return Table().HasKey(key); }
+
+// The store is held for the batch's lifetime: one installed meanwhile is not
+// the one the batch began on.
+Prefs::Batch::Batch() : store_(&Table()) { store_->BeginBatch(); }
+Prefs::Batch::~Batch() {
+  if (store_ == &Table()) store_->EndBatch();
+}
 void Prefs::DeleteKey(std::string_view key) { Table().DeleteKey(key); }
 void Prefs::DeleteAll() { Table().DeleteAll(); }
 

@@ -25,6 +25,19 @@ class Prefs {
   static void SetFloat(std::string_view key, float value);
   static void SetString(std::string_view key, std::string_view value);
   static bool HasKey(std::string_view key);
+
+  // Groups the writes of its lifetime into one commit of the prefs table (a
+  // document of many values is saved whole, and quickly).
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    PrefsStore* store_;
+  };
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
 

@@ -24,6 +24,12 @@ class PrefsStore {
   virtual void SetFloat(std::string_view key, float value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
 
+  // Writes between BeginBatch and EndBatch may be committed together (one
+  // transaction of a file store); reads inside see them at once. Nested pairs
+  // count as one. Stores without transactions write each value as it comes.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
+
   virtual bool HasKey(std::string_view key) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;

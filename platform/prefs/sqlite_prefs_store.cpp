@@ -124,7 +124,13 @@ SqlitePrefsStore::SqlitePrefsStore(std::shared_ptr<Connection> db, std::unique_p
 
 // Statements go first (members destroy in reverse order); the connection closes
 // with the last store that shares it.
-SqlitePrefsStore::~SqlitePrefsStore() = default;
+SqlitePrefsStore::~SqlitePrefsStore() {
+  // A batch still open when the store closes keeps what it wrote.
+  if (batchOpen_) {
+    batchDepth_ = 1;
+    EndBatch();
+  }
+}
 
 SqlitePrefsStore::Opened SqlitePrefsStore::Open(const std::filesystem::path& file) {
   Opened out;
@@ -273,6 +279,7 @@ bool SqlitePrefsStore::Erase(std::string_view key) {
 }
 
 void SqlitePrefsStore::SetInt(std::string_view key, int value) {
+  if (batchOpen_) batchWrites_.insert_or_assign(std::string(key), Value(value));
   if (Upsert(key, value))
     WriteSucceeded(key);
   else
@@ -284,6 +291,7 @@ void SqlitePrefsStore::SetFloat(std::string_view key, float value) {
     Debug::LogWarning("Prefs: refused to store NaN under " + Quoted(key));
     return;
   }
+  if (batchOpen_) batchWrites_.insert_or_assign(std::string(key), Value(value));
   if (Upsert(key, value))
     WriteSucceeded(key);
   else
@@ -291,6 +299,7 @@ void SqlitePrefsStore::SetFloat(std::string_view key, float value) {
 }
 
 void SqlitePrefsStore::SetString(std::string_view key, std::string_view value) {
+  if (batchOpen_) batchWrites_.insert_or_assign(std::string(key), Value(std::string(value)));
   if (Upsert(key, value))
     WriteSucceeded(key);
   else
@@ -325,7 +334,35 @@ void SqlitePrefsStore::DeleteAll() {
   Debug::LogError("Prefs: cannot clear " + db_->name + ": " + db_->Error());
 }
 
+void SqlitePrefsStore::BeginBatch() {
+  if (batchDepth_++ > 0) return;
+  batchWrites_.clear();
+  batchOpen_ = sqlite3_exec(db_->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SqlitePrefsStore::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  auto written = std::move(batchWrites_);
+  batchWrites_.clear();
+  if (!batchOpen_) return;
+  batchOpen_ = false;
+  if (sqlite3_exec(db_->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    db_->CheckStillInPlace();
+    return;
+  }
+  const std::string why = db_->Error();
+  sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  // The file refused the whole batch: its values live on for this run like any refused write.
+  for (auto& [key, value] : written) {
+    if (unsaved_.empty())
+      Debug::LogError("Prefs: cannot save " + Quoted(key) + " in " + db_->name + " (" + why +
+                      "); keeping unsaved values for this run only");
+    unsaved_.insert_or_assign(key, std::move(value));
+  }
+}
+
 void SqlitePrefsStore::WriteSucceeded(std::string_view key) {
+  if (batchOpen_) return;  // checked, and any unsaved values retried, when the batch commits
   db_->CheckStillInPlace();
   if (unsaved_.empty()) return;
   if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);

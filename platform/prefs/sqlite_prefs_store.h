@@ -43,6 +43,9 @@ class SqlitePrefsStore final : public PrefsStore {
   void SetFloat(std::string_view key, float value) override;
   void SetString(std::string_view key, std::string_view value) override;
 
+  void BeginBatch() override;
+  void EndBatch() override;
+
   bool HasKey(std::string_view key) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
@@ -68,6 +71,11 @@ class SqlitePrefsStore final : public PrefsStore {
   // them so the game stays consistent, and every later successful write tries
   // to save them again. An empty optional is a refused delete.
   std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
+  // An open batch: its depth, whether its transaction began, and what it wrote
+  // (kept as unsaved values should the commit fail).
+  int batchDepth_ = 0;
+  bool batchOpen_ = false;
+  std::map<std::string, std::optional<Value>, std::less<>> batchWrites_;
 };
 
 }  // namespace engine

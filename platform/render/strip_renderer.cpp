@@ -30,7 +30,7 @@ float Clean(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
 
 }  // namespace
 
-void StripRenderer::SetPoints(std::vector<Vector2> polyline) {
+void StripRenderer::SetPoints(const std::vector<Vector2>& polyline) {
   points_.clear();
   points_.reserve(polyline.size());
   bool dropped = false;

@@ -19,7 +19,7 @@ class StripRenderer : public Drawable {
  public:
   StripRenderer() : Drawable(DrawKind::Strip) {}
 
-  void SetPoints(std::vector<Vector2> polyline);
+  void SetPoints(const std::vector<Vector2>& polyline);
   const std::vector<Vector2>& points() const { return points_; }
   // Width across the band in local units (negative reads as 0).
   float width() const { return width_; }

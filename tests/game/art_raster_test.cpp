@@ -23,6 +23,10 @@ struct CircleCase {
   float radius;
 };
 
+void PrintTo(const CircleCase& c, std::ostream* os) {
+  *os << "radius " << c.radius << " at " << c.centre.x << "," << c.centre.y;
+}
+
 class CircleArea : public ::testing::TestWithParam<CircleCase> {};
 
 TEST_P(CircleArea, MatchesPiRSquaredWithSoftEdge) {

@@ -52,6 +52,8 @@ struct PedalCase {
   float motorSign;  // -1 drive forward, 0 hold, +1 reverse
 };
 
+void PrintTo(const PedalCase& c, std::ostream* os) { *os << c.name; }
+
 class Pedals : public Driving, public ::testing::WithParamInterface<PedalCase> {};
 
 TEST_P(Pedals, DriveTheWheelMotorsEveryPhysicsStep) {

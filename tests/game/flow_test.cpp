@@ -98,7 +98,7 @@ TEST_F(Flow, ADamagedStarGameStartsLevelOneInsteadOfNowhere) {
   EXPECT_TRUE(log.ContainsText("Star Game"));
 }
 
-TEST_F(Flow, TheOverlayMutesTheMusicAndAsksForTheInterstitialOnlyWhenAManagerExists) {
+TEST_F(Flow, TheOverlayMutesTheMusicUntilTheNextScenesMusicStarts) {
   StartGame(0);
   Frames(2);
   ASSERT_TRUE(MusicSound::Audio);
@@ -123,6 +123,8 @@ struct NextCase {
   int expectedStarGame;
   int expectedStars;
 };
+
+void PrintTo(const NextCase& c, std::ostream* os) { *os << c.name; }
 
 class NextLevel : public Flow, public ::testing::WithParamInterface<NextCase> {};
 

@@ -123,6 +123,27 @@ TEST_F(Level, ADryTankCoastsFiveSecondsThenTheEngineDiesAndThePanelOpens) {
   EXPECT_EQ(PanelFinish::Star, 1) << "an engine that died earns one star";
 }
 
+TEST_F(Level, TheLowFuelMarkerShowsFromThirtyPercentOfTheTankDownAndGoesWithTheEngine) {
+  Prefs::SetInt("Fuel Cars1", static_cast<int>(-Content().Vehicle(1)->fuel + 4));  // a 4-unit tank: 80 steps
+  Start();
+  Seconds(0.6);  // the fuel routine has run
+  HealthBar& bar = *HealthBar::instance;
+  ASSERT_TRUE(bar.PomLow);
+  GameObject& marker = *bar.PomLow;
+  bool sawHidden = false, sawShown = false;
+  for (int step = 0; step < 200 && !Cars::fuelLow; ++step) {
+    Frames(1, 0.02);  // one physics step per frame
+    if (Cars::fuelLow) break;
+    const float level = bar.health->normalizedValue();
+    EXPECT_EQ(marker.activeSelf(), level <= 0.3f) << "at " << level * 100 << " % of the tank";
+    (marker.activeSelf() ? sawShown : sawHidden) = true;
+  }
+  EXPECT_TRUE(sawHidden && sawShown) << "the drain passed the threshold";
+  Seconds(5.2);
+  ASSERT_TRUE(Cars::dead);
+  EXPECT_FALSE(marker.activeSelf()) << "the gauge of a dead engine hides the marker";
+}
+
 TEST_F(Level, AFuelCanWhileCoastingBringsTheEngineBack) {
   Start();
   HealthBar::instance->fuel = 2;

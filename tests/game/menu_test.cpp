@@ -129,36 +129,6 @@ TEST_F(Menu, AnOpenLevelStartsThroughTheOverlayAndALockedOneOnlyBeeps) {
   EXPECT_FALSE(Levels::onLoaded);
 }
 
-TEST_F(Menu, BuyingAVehicleAtExactlyItsPriceThenSelectingItWithASecondClick) {
-  const VehicleDef& van = *Content().Vehicle(2);
-  ASSERT_FALSE(van.useBerlian);
-  SetWallet(van.priceCoins, 0);
-  Open();
-  OpenTab("VEHICLES");
-  const int buys = Buys();
-  ClickObject(In("Vehicles Tab", "2"));
-  EXPECT_EQ(Buys() - buys, 1);
-  EXPECT_EQ(Prefs::GetInt("Cars2", 0), 1);
-  EXPECT_EQ(Prefs::GetInt("COINS", -1), 0);
-  EXPECT_EQ(Prefs::GetInt("SELECT Cars", 1), 1) << "buying does not select";
-  ClickObject(In("Vehicles Tab", "2"));
-  EXPECT_EQ(Prefs::GetInt("SELECT Cars", 1), 2);
-  Frames(1);
-  EXPECT_TRUE(In("Vehicles Tab", "2")->transform().Find("Select")->gameObject().activeSelf());
-  EXPECT_FALSE(In("Vehicles Tab", "1")->transform().Find("Select")->gameObject().activeSelf());
-}
-
-TEST_F(Menu, OneCoinShortOnlyBeeps) {
-  SetWallet(Content().Vehicle(2)->priceCoins - 1, 0);
-  Open();
-  OpenTab("VEHICLES");
-  const int beeps = Beeps();
-  ClickObject(In("Vehicles Tab", "2"));
-  EXPECT_EQ(Beeps() - beeps, 1);
-  EXPECT_EQ(Prefs::GetInt("Cars2", 0), 0);
-  EXPECT_EQ(Prefs::GetInt("COINS", -1), Content().Vehicle(2)->priceCoins - 1);
-}
-
 struct ShortCase {
   const char* name;
   const char* tab;
@@ -218,22 +188,49 @@ TEST_F(Menu, APurchasePopsItsCardAndTheBalanceCountsDown) {
   EXPECT_EQ(GameObject::Find("Coins")->GetComponent<engine::Text>()->text(), "500");
 }
 
-TEST_F(Menu, AGemPricedCardChecksAndDebitsOnlyGems) {
+// The purchase rule itself (exact price, one short, currencies, refusals) is
+// the wallet's table; each buyer here shows only that its press reaches the
+// rule with its own price and currency and applies its own effect.
+TEST_F(Menu, AVehicleCardBuysWithItsOwnCurrencyAndPriceThenASecondClickSelectsIt) {
   const VehicleDef* hauler = nullptr;
   for (const auto& v : Content().vehicles)
     if (v.useBerlian) hauler = &v;
   ASSERT_NE(hauler, nullptr);
-  SetWallet(1000000, hauler->priceBerlian - 1);
+  ASSERT_NE(hauler->priceBerlian, hauler->priceCoins);
+  const std::string card = std::to_string(hauler->index);
+  SetWallet(1000000, hauler->priceBerlian);
   Open();
   OpenTab("VEHICLES");
-  ClickObject(In("Vehicles Tab", std::to_string(hauler->index).c_str()));
-  EXPECT_EQ(Prefs::GetInt("Cars" + std::to_string(hauler->index), 0), 0);
-  EXPECT_EQ(ScoreMenu::coin, 1000000);
-  ScoreMenu::berlian = hauler->priceBerlian;
-  ClickObject(In("Vehicles Tab", std::to_string(hauler->index).c_str()));
-  EXPECT_EQ(Prefs::GetInt("Cars" + std::to_string(hauler->index), 0), 1);
-  EXPECT_EQ(Prefs::GetInt("BERLIAN", -1), 0);
-  EXPECT_EQ(ScoreMenu::coin, 1000000);
+  const int buys = Buys();
+  ClickObject(In("Vehicles Tab", card.c_str()));
+  EXPECT_EQ(Buys() - buys, 1);
+  EXPECT_EQ(Prefs::GetInt("Cars" + card, 0), 1);
+  EXPECT_EQ(Prefs::GetInt("BERLIAN", -1), 0) << "the gem price, from the gems";
+  EXPECT_EQ(Prefs::GetInt("COINS", -1), 1000000);
+  EXPECT_FALSE(Prefs::HasKey("SELECT Cars")) << "buying does not select";
+  ClickObject(In("Vehicles Tab", card.c_str()));
+  EXPECT_EQ(Prefs::GetInt("SELECT Cars", 1), hauler->index);
+  EXPECT_EQ(Buys() - buys, 1) << "an owned card is selected, not bought again";
+  Frames(1);
+  EXPECT_TRUE(In("Vehicles Tab", card.c_str())->transform().Find("Select")->gameObject().activeSelf());
+  EXPECT_FALSE(In("Vehicles Tab", "1")->transform().Find("Select")->gameObject().activeSelf());
+}
+
+TEST_F(Menu, AStageCardBuysWithItsOwnCurrencyAndPrice) {
+  const StageDef* stage = nullptr;
+  for (const auto& st : Content().stages)
+    if (!st.free && !st.useBerlian) stage = &st;
+  ASSERT_NE(stage, nullptr);
+  const std::string card = std::to_string(stage->index);
+  SetWallet(stage->priceCoins, 1000);
+  Open();
+  OpenTab("STAGES");
+  const int buys = Buys();
+  ClickObject(In("Stages Tab", card.c_str()));
+  EXPECT_EQ(Buys() - buys, 1);
+  EXPECT_EQ(Prefs::GetInt("Stage" + card, 0), 1);
+  EXPECT_EQ(Prefs::GetInt("COINS", -1), 0) << "the coin price, from the coins";
+  EXPECT_EQ(Prefs::GetInt("BERLIAN", -1), 1000);
 }
 
 TEST_F(Menu, PriceLabelsGroupWithSpacesAndFreeCardsShowTheirName) {
@@ -306,6 +303,26 @@ TEST_F(Menu, GarageUpgradesAreKeptPerVehicleUpToTheirMaximum) {
   ClickObject(In("Garage Tab", tire.garageName.c_str()));
   EXPECT_EQ(Prefs::GetInt(tire.garageName + "2", 0), 1);
   EXPECT_EQ(Prefs::GetInt("Engine Cars2", 0), 10 * engineDef.maxUpgrade) << "a tire step stores no bonus";
+}
+
+// A selection that names no owned vehicle falls back to vehicle 1 everywhere:
+// the garage shows vehicle 1's steps and buys them for vehicle 1.
+TEST_F(Menu, TheGarageBuysForTheVehicleItShowsWhenTheSelectionNamesNone) {
+  SetWallet(100000, 100);
+  Prefs::SetInt("SELECT Cars", 77);
+  Prefs::SetInt("Engine77", 4);
+  Open();
+  OpenTab("GARAGE");
+  const GarageDef& engineDef = *Content().Garage(UpgradeKind::Engine);
+  GameObject* button = In("Garage Tab", engineDef.garageName.c_str());
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetComponent<Garage>()->vehicle(), 1);
+  EXPECT_EQ(button->GetComponent<Garage>()->level(), 0);
+  ClickObject(button);
+  EXPECT_EQ(Prefs::GetInt("Engine Cars1", 0), 10);
+  EXPECT_EQ(Prefs::GetInt(engineDef.garageName + "1", 0), 1);
+  EXPECT_FALSE(Prefs::HasKey("Engine Cars77"));
+  EXPECT_EQ(Prefs::GetInt(engineDef.garageName + "77", 0), 4);
 }
 
 TEST_F(Menu, TheExchangeAtExactlyThePriceLeavesZero) {

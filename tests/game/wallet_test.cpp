@@ -26,6 +26,8 @@ struct PurchaseCase {
   int coinsAfter, gemsAfter;
 };
 
+void PrintTo(const PurchaseCase& c, std::ostream* os) { *os << c.name; }
+
 class PurchaseRule : public test::Headless, public ::testing::WithParamInterface<PurchaseCase> {};
 
 TEST_P(PurchaseRule, TestsThePriceThenAppliesAndDebits) {
@@ -78,8 +80,10 @@ TEST_F(WalletTest, AFreshInstallationHasAnEmptyWalletAndDefaultSelections) {
   Wallet::LoadMirrors();
   EXPECT_EQ(ScoreMenu::coin, 0);
   EXPECT_EQ(ScoreMenu::berlian, 0);
-  EXPECT_EQ(Prefs::GetInt(GameKeys::kSelectCars, 1), 1);
-  EXPECT_FALSE(Prefs::HasKey(GameKeys::kCoins));
+  // Nothing is written until the player changes it: every reader's own default
+  // (vehicle 1, stage 1) is what a fresh installation runs on.
+  for (std::string_view key : {GameKeys::kCoins, GameKeys::kBerlian, GameKeys::kSelectCars, GameKeys::kSelectStage})
+    EXPECT_FALSE(Prefs::HasKey(key)) << key;
 }
 
 TEST_F(WalletTest, KeysAreWrittenLetterForLetter) {

@@ -1,5 +1,7 @@
 #include "tests/support/headless.h"
 
+#include <cmath>
+
 #include "platform/prefs/prefs.h"
 
 namespace test {
@@ -20,12 +22,12 @@ void Headless::Frames(int n, double dt) {
 }
 
 void Headless::Seconds(double seconds, double dt) {
-  const int n = static_cast<int>(seconds / dt + 0.5);
+  const int n = static_cast<int>(std::lround(seconds / dt));
   Frames(n, dt);
 }
 
 bool Headless::Until(const std::function<bool()>& done, double maxSeconds, double dt) {
-  const int n = static_cast<int>(maxSeconds / dt + 0.5);
+  const int n = static_cast<int>(std::lround(maxSeconds / dt));
   for (int i = 0; i < n; ++i) {
     if (done()) return true;
     engine::Engine::Frame(dt);

@@ -11,7 +11,7 @@ namespace {
 Uint8 Channel(float v) {
   if (!(v > 0)) return 0;  // NaN too
   if (v >= 1) return 255;
-  return static_cast<Uint8>(v * 255.0f + 0.5f);
+  return static_cast<Uint8>(std::lround(v * 255.0f));
 }
 
 bool Same(const SDL_FPoint& a, const SDL_FPoint& b) { return a.x == b.x && a.y == b.y; }

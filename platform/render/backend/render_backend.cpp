@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
+#include "platform/render/backend/ad_overlay.h"
 #include "platform/render/backend/canvas_pass.h"
 #include "platform/render/backend/geometry_batch.h"
 #include "platform/render/backend/text_cache.h"
@@ -15,7 +18,7 @@ namespace {
 Uint8 Byte(float v) {
   if (!(v > 0)) return 0;
   if (v >= 1) return 255;
-  return static_cast<Uint8>(v * 255.0f + 0.5f);
+  return static_cast<Uint8>(std::lround(v * 255.0f));
 }
 
 // The camera's world-to-pixel map is affine; taking it from three points once
@@ -31,11 +34,12 @@ Affine2D WorldToPixels(const Camera& cam, int w, int h) {
 
 struct RenderBackend::Parts {
   Parts(SDL_Renderer* r, std::optional<FontFiles> fonts)
-      : textures(r), text(r, std::move(fonts)), canvases(textures, text, batch) {}
+      : textures(r), text(r, fonts), canvases(textures, text, batch), ads(r, std::move(fonts)) {}
   TextureCache textures;
   TextCache text;
   GeometryBatch batch;
   CanvasPass canvases;
+  AdOverlay ads;  // the sandbox ad networks' banners and full-screen views, over everything
   DrawList list;
   DrawMesh mesh;
   int lastCalls = 0;
@@ -53,6 +57,7 @@ void RenderBackend::Draw() {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   DrawWorld(w, h);
   if (w > 0 && h > 0) parts_->canvases.Draw(renderer_, w, h);
+  if (w > 0 && h > 0) parts_->ads.Draw(w, h);
   parts_->lastCalls = parts_->batch.calls();
 }
 

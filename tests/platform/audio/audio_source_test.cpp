@@ -65,6 +65,8 @@ struct SilenceCase {
   std::function<void(AudioSource&)> apply;
 };
 
+void PrintTo(const SilenceCase& c, std::ostream* os) { *os << c.name; }
+
 class SilentSource : public AudioSourceTest, public ::testing::WithParamInterface<SilenceCase> {};
 
 TEST_P(SilentSource, RendersSilenceWhileStillPlaying) {
@@ -129,6 +131,8 @@ struct DurationCase {
   int clipRate;
   double seconds;  // how long a one-second clip plays
 };
+
+void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayDuration : public AudioSourceTest, public ::testing::WithParamInterface<DurationCase> {};
 
@@ -197,6 +201,8 @@ struct StopCase {
   const char* name;
   std::function<void(AudioSource&)> stop;
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class StoppedSource : public AudioSourceTest, public ::testing::WithParamInterface<StopCase> {};
 

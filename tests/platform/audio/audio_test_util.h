@@ -21,7 +21,7 @@ inline std::shared_ptr<engine::AudioClip> Tone(const std::string& name, float se
 
 // Interleaved stereo of the next `seconds` of output.
 inline std::vector<float> Render(double seconds) {
-  const int frames = static_cast<int>(seconds * engine::Mixer::Get().sampleRate() + 0.5);
+  const int frames = static_cast<int>(std::lround(seconds * engine::Mixer::Get().sampleRate()));
   std::vector<float> out(2 * static_cast<size_t>(frames));
   // Blocks of a device's usual size, so block-boundary behaviour is exercised.
   constexpr int kBlock = 512;

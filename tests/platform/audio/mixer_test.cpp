@@ -159,6 +159,23 @@ TEST_F(MixerTest, SkippingMovesVoicesOnAsRenderingWould) {
   }
 }
 
+TEST_F(MixerTest, APausedMixerIsSilentAndHoldsEveryVoiceWhereItWas) {
+  source->SetClip(Tone("tone", 1.0f));
+  source->Play();
+  Render(0.2);
+  const double at = source->time();
+  Mixer::Get().SetPaused(true);
+  EXPECT_EQ(Rms(Render(0.3)), 0.0);
+  Mixer::Get().Skip(48000 / 4);
+  EXPECT_NEAR(source->time(), at, 1e-6) << "neither rendering nor skipping moves a held voice";
+  Mixer::Get().SetPaused(false);
+  EXPECT_GT(Rms(Render(0.1)), 0.1);
+  EXPECT_NEAR(source->time(), at + 0.1, 1e-3);
+  Mixer::Get().SetPaused(true);
+  ResetRun();
+  EXPECT_FALSE(Mixer::Get().paused()) << "a fresh run starts with sound";
+}
+
 TEST_F(MixerTest, RenderingIgnoresEmptyRequests) {
   Mixer::Get().Render(nullptr, 256);
   float frame[2] = {0.5f, 0.5f};

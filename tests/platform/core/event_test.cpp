@@ -102,7 +102,7 @@ TEST_F(Events, AssignReplacesTheWholeList) {
 TEST_F(Events, TokensRemoveLambdasAndArgumentsArePassed) {
   Event<int, std::string> e;
   std::vector<std::string> got;
-  auto t = e.Add([&](int n, std::string s) { got.push_back(s + std::to_string(n)); });
+  auto t = e.Add([&](int n, const std::string& s) { got.push_back(s + std::to_string(n)); });
   e.Raise(3, "x");
   e.Remove(t);
   e.Raise(4, "y");

@@ -18,6 +18,7 @@ class Recorder : public Component {
  public:
   std::function<void(Recorder&)> onAwake;
   std::function<void(Recorder&)> onUpdate;
+  std::function<void(Recorder&)> onFixedUpdate;
 
  protected:
   void Awake() override {
@@ -30,7 +31,10 @@ class Recorder : public Component {
     g_log.push_back(name() + ".Update");
     if (onUpdate) onUpdate(*this);
   }
-  void FixedUpdate() override { g_log.push_back(name() + ".FixedUpdate"); }
+  void FixedUpdate() override {
+    g_log.push_back(name() + ".FixedUpdate");
+    if (onFixedUpdate) onFixedUpdate(*this);
+  }
   void OnDisable() override { g_log.push_back(name() + ".OnDisable"); }
   void OnDestroy() override { g_log.push_back(name() + ".OnDestroy"); }
 };
@@ -50,6 +54,8 @@ struct LifecycleCase {
   int frames;
   std::vector<std::string> expected;
 };
+
+void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
 
 class LifecycleOrder : public test::Headless, public ::testing::WithParamInterface<LifecycleCase> {};
 
@@ -97,6 +103,19 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       {"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "C.Awake", "C.OnEnable",
                        "returned", "C.Start", "A.FixedUpdate", "C.FixedUpdate", "A.Update", "C.Update"}},
+        // The new component sits behind A in the very loop of FixedUpdates that
+        // created it: it must wait for its Start (in the next frame's phase 3).
+        LifecycleCase{"AComponentCreatedDuringAPhysicsStepStartsBeforeItsFirstFixedUpdate",
+                      [] {
+                        auto* a = Make("A");
+                        a->onFixedUpdate = [](Recorder&) {
+                          if (!GameObject::Find("C")) Make("C");
+                        };
+                      },
+                      nullptr,
+                      2,
+                      {"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "C.Awake", "C.OnEnable", "A.Update",
+                       "C.Start", "A.FixedUpdate", "C.FixedUpdate", "A.Update", "C.Update"}},
         LifecycleCase{
             "DestroyInUpdateTakesEffectAtTheEndOfTheFrame",
             [] {

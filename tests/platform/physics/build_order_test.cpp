@@ -17,6 +17,8 @@ struct OrderCase {
   bool poseAfter;      // the position set after the components
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
 class SameObject : public PhysicsTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(SameObject, TheColliderEndsUpOnTheRigidbody) {

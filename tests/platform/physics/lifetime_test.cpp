@@ -38,6 +38,8 @@ std::vector<TeardownCase> AllOrders() {
   return cases;
 }
 
+void PrintTo(const TeardownCase& c, std::ostream* os) { *os << OrderName(c.order, c.sameFrame); }
+
 class Teardown : public PhysicsTest, public ::testing::WithParamInterface<TeardownCase> {};
 
 TEST_P(Teardown, EveryOrderIsClean) {
@@ -110,15 +112,28 @@ TEST_F(PhysicsTest, AWheelLosingOnlyItsRigidbodyDisconnectsTheJointAndKeepsItsCo
 }
 
 TEST_F(PhysicsTest, ResetInTheMiddleOfADriveIsClean) {
+  Ref<Rigidbody2D> oldBody;
+  Ref<WheelJoint2D> oldJoint;
   Build([&] {
     MakeFlatGround();
-    MakeCar(0).Drive(-360);
+    Car car = MakeCar(0);
+    car.Drive(-360);
+    oldBody = car.body;
+    oldJoint = car.front;
     MakeCar(5, 0, "Other");
   });
   Steps(20);
   engine::ResetRun();
-  Build([&] { MakeCar(0); });
+  EXPECT_FALSE(oldBody.get()) << "the reset frees the old run's bodies";
+  EXPECT_FALSE(oldJoint.get());
+  EXPECT_EQ(GameObject::Find("Other"), nullptr);
+  // The fresh run has a world of its own: no ground from before, so the new car falls.
+  Car fresh;
+  Build([&] { fresh = MakeCar(0); });
+  const float y = fresh.body->position().y;
   Steps(5);
+  EXPECT_TRUE(fresh.front->connected());
+  EXPECT_LT(fresh.body->position().y, y - 0.01f) << "nothing of the old world holds the new car up";
 }
 
 TEST_F(PhysicsTest, ABodyKeptAcrossLoadsSurvivesItsFirstScenesWorld) {

@@ -61,6 +61,8 @@ struct OutlineCase {
   size_t maxPieces;
 };
 
+void PrintTo(const OutlineCase& c, std::ostream* os) { *os << c.name; }
+
 class Decompose : public ::testing::TestWithParam<OutlineCase> {};
 
 TEST_P(Decompose, PiecesAreSmallConvexAndCoverTheOutline) {
@@ -106,6 +108,8 @@ struct RefusedCase {
   const char* name;
   std::vector<Vector2> outline;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class Refused : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -161,6 +165,8 @@ struct BrokenCase {
   const char* name;
   std::function<void(GameObject&)> add;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class Broken : public physics_test::PhysicsTest, public ::testing::WithParamInterface<BrokenCase> {};
 

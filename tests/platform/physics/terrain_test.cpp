@@ -17,6 +17,8 @@ struct LandingCase {
   int shape;         // 0 box, 1 circle, 2 polygon
 };
 
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
+
 class Landing : public PhysicsTest, public ::testing::WithParamInterface<LandingCase> {};
 
 TEST_P(Landing, ComesToRestOnTopOfTheChain) {

@@ -1,7 +1,9 @@
 // Trigger messages: who gets them, and what a handler may do to the world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/platform/physics/physics_test_util.h"
@@ -81,6 +83,55 @@ TEST_F(Triggers, MessagesArriveAfterTheStepWithTheWorldUnlocked) {
   ASSERT_NE(spawned, nullptr);
   EXPECT_LT(spawned->transform().position().y, 4.0f) << "the body made inside the handler simulates";
   EXPECT_EQ(sensor->attachedRigidbody(), nullptr) << "the re-parented area left the car's body";
+}
+
+// Writes down the phases of every physics step around the trigger messages.
+class StepPhases : public Component {
+ public:
+  static inline std::vector<std::string> log;
+
+ protected:
+  void Start() override { StartRoutine(AfterEachStep()); }
+  void FixedUpdate() override { log.emplace_back("FixedUpdate"); }
+  void Update() override { log.emplace_back("Update"); }
+
+ private:
+  Routine AfterEachStep() {
+    for (;;) {
+      co_await WaitForFixedUpdate{};
+      log.emplace_back("after the step");
+    }
+  }
+};
+
+TEST_F(Triggers, AHandlerSeesThePosesOfThisStepAndComesBetweenTheStepAndItsWaiters) {
+  StepPhases::log.clear();
+  BuildFall();
+  GameObject::Create("Phases")->AddComponent<StepPhases>();
+  car->GetComponent<BoxCollider2D>()->SetOffset({5, 0});  // only the child area crosses the coin
+  Vector2 seenPose, bodyPose;
+  float seenVelocityY = 0;
+  pickup->gameObject().GetComponent<TriggerLog>()->onEnter = [&](Collider2D& other) {
+    StepPhases::log.emplace_back("enter");
+    // The area is a child at the body's origin: its pose is the body's only
+    // once this step's poses were written back, parents first.
+    seenPose = other.transform().position().xy();
+    bodyPose = other.attachedRigidbody()->position();
+    seenVelocityY = other.attachedRigidbody()->velocity().y;
+  };
+  Steps(150);
+  ASSERT_EQ(Count(TriggerLog::lines, "Coin enter Area"), 1) << testing::PrintToString(TriggerLog::lines);
+  EXPECT_LT(seenVelocityY, -1.0f) << "the car was falling, so a stale pose would show";
+  EXPECT_NEAR(seenPose.x, bodyPose.x, 1e-5f);
+  EXPECT_NEAR(seenPose.y, bodyPose.y, 1e-5f) << "the handler read the pose of the step before";
+
+  const auto& log = StepPhases::log;
+  const auto enter = std::find(log.begin(), log.end(), "enter");
+  ASSERT_NE(enter, log.end());
+  ASSERT_TRUE(enter - log.begin() >= 1 && log.end() - enter >= 3) << testing::PrintToString(log);
+  EXPECT_EQ(*(enter - 1), "FixedUpdate") << "every FixedUpdate of the step runs before its messages";
+  EXPECT_EQ(*(enter + 1), "after the step") << "routines waiting for the step resume after its messages";
+  EXPECT_EQ(*(enter + 2), "Update");
 }
 
 // Two solid fixtures side by side reach the coin in the same step.

@@ -16,6 +16,8 @@ struct DriveCase {
   float direction;   // expected sign of the travel along x
 };
 
+void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
+
 class Drive : public PhysicsTest, public ::testing::WithParamInterface<DriveCase> {};
 
 TEST_P(Drive, MotorSpeedSignPicksTheDirection) {

@@ -63,6 +63,8 @@ struct Damage {
   std::function<void(const fs::path& file)> make;
 };
 
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
+
 class DamagedFile : public ::testing::TestWithParam<Damage> {
  protected:
   prefs_test::TempDir dir_;

@@ -27,6 +27,8 @@ std::unique_ptr<PrefsStore> SqliteTable(const std::filesystem::path& dir, bool s
   return shared ? std::move(opened.shared) : std::move(opened.prefs);
 }
 
+void PrintTo(const Backend& c, std::ostream* os) { *os << c.name; }
+
 class StoreContract : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
@@ -60,8 +62,8 @@ TEST_P(StoreContract, FloatsRoundTripExactly) {
 }
 
 TEST_P(StoreContract, StringsRoundTripByteForByte) {
-  for (std::string v : {std::string(), std::string("plain"), std::string("it's \"quoted\"; DROP TABLE prefs;--"),
-                        std::string("Habis Bensin broooo \xF0\x9F\x9A\x9A"), std::string(100000, 'x')}) {
+  for (const std::string& v : {std::string(), std::string("plain"), std::string("it's \"quoted\"; DROP TABLE prefs;--"),
+                               std::string("Habis Bensin broooo \xF0\x9F\x9A\x9A"), std::string(100000, 'x')}) {
     store_->SetString("IABTCF_PurposeConsents", v);
     EXPECT_EQ(store_->GetString("IABTCF_PurposeConsents", "default"), v);
     EXPECT_TRUE(store_->HasKey("IABTCF_PurposeConsents"));

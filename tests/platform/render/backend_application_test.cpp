@@ -32,6 +32,8 @@ struct UrlCase {
   bool openable;
 };
 
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.url; }
+
 class UrlRules : public ApplicationServices, public ::testing::WithParamInterface<UrlCase> {};
 
 TEST_P(UrlRules, OnlyWebAndStoreLinksOpen) {

@@ -1,5 +1,6 @@
 // The audio device: what the mixer renders really reaches SDL's output (the
 // "disk" driver writes it to a file), and no device is silence, not an error.
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -83,9 +84,13 @@ TEST_F(AudioOutput, MixerOutputReachesTheDiskDriver) {
   EXPECT_GT(std::sqrt(sum / static_cast<double>(n)), 0.1);
 }
 
-TEST_F(AudioOutput, DummyDriverIsSilenceWithOneInfoLine) {
+// A machine without sound (the dummy driver) and a driver name SDL does not
+// know end the same way: no device, the game runs silent, one info line.
+class NoAudioOutput : public AudioOutput, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NoAudioOutput, IsSilenceWithOneInfoLine) {
   ScopedEnv env;
-  env.Set("SDL_AUDIODRIVER", "dummy");
+  env.Set("SDL_AUDIODRIVER", GetParam());
   LogCapture log;
   AudioDevice device;
   EXPECT_FALSE(device.Open());
@@ -94,15 +99,13 @@ TEST_F(AudioOutput, DummyDriverIsSilenceWithOneInfoLine) {
   EXPECT_EQ(log.lines()[0].level, LogLevel::Info);
 }
 
-TEST_F(AudioOutput, UnknownDriverIsSilenceToo) {
-  ScopedEnv env;
-  env.Set("SDL_AUDIODRIVER", "no-such-driver");
-  LogCapture log;
-  AudioDevice device;
-  EXPECT_FALSE(device.Open());
-  ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_EQ(log.lines()[0].level, LogLevel::Info);
-}
+INSTANTIATE_TEST_SUITE_P(AudioOutput, NoAudioOutput, ::testing::Values("dummy", "no-such-driver"),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* c = info.param; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace backendtest

@@ -26,6 +26,8 @@ struct FillCase {
   Vector2 uncovered;
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
 class Fill : public HostFixture, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(Fill, CutsTheImageByItsAmount) {

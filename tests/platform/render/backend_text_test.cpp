@@ -60,7 +60,7 @@ TEST_F(TextDrawing, EachLineOfAMultiLineLabelIsDrawn) {
   label->SetText("Level\nLevel");
   const int twoLines = InkIn(Shot());
   EXPECT_GT(oneLine, 50);
-  EXPECT_NEAR(twoLines, 2 * oneLine, oneLine / 5);
+  EXPECT_NEAR(twoLines, 2 * oneLine, oneLine / 5.0);
 }
 
 TEST_F(TextDrawing, AlignmentPlacesTheTextInItsRectangle) {

@@ -59,6 +59,8 @@ struct Shape {
   std::vector<Vector2> pts;
 };
 
+void PrintTo(const Shape& c, std::ostream* os) { *os << c.name; }
+
 class TriangulateShapes : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(TriangulateShapes, CoversTheAreaExactlyInBothWindings) {

@@ -51,6 +51,8 @@ class Layout : public test::UiFixture {
   RectTransform* grandchild = nullptr;
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
 class NestedLayout : public Layout, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(NestedLayout, CanvasUnitsAreTheSameAtEveryWindowSizeAndMapThroughTheLetterbox) {

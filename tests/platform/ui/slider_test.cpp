@@ -52,6 +52,10 @@ struct ClampCase {
   float normalized;
 };
 
+void PrintTo(const ClampCase& c, std::ostream* os) {
+  *os << "set " << c.set << " on " << c.min << ".." << c.max << (c.whole ? " whole" : "");
+}
+
 class SliderClamp : public Sliders, public ::testing::WithParamInterface<ClampCase> {};
 
 TEST_P(SliderClamp, ValueStaysInRangeAndRoundsWhenWhole) {

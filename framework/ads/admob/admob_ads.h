@@ -1,0 +1,67 @@
+#pragma once
+// Connects the mediation manager to the AdMob network: picks the ad unit ids
+// (live or the network's published test units), loads and shows the three
+// formats with the configured keywords, and turns the network's events into
+// the manager's callback slots on the main thread.
+#include <memory>
+#include <string>
+
+#include "framework/ads/mediation/ads_manager.h"
+#include "platform/adkits/admob_kit.h"
+#include "platform/adkits/consent_kit.h"
+
+namespace CorvaneGames::Admob {
+
+class AdmobAds : public engine::Component {
+ public:
+  using Posision = CorvaneGames::AdsManager::Posision;
+
+  std::shared_ptr<engine::adkits::admob::BannerView> bannerView;
+  std::shared_ptr<engine::adkits::admob::InterstitialAd> interstitial;
+  std::shared_ptr<engine::adkits::admob::RewardedAd> rewardedAd;
+  static inline engine::RunValue<bool> cekShowBanner{false};
+  std::string idBannerTest = "ca-app-pub-3940256099942544/6300978111";
+  std::string idIntersTest = "ca-app-pub-3940256099942544/1033173712";
+  std::string idRewardTest = "ca-app-pub-3940256099942544/5224354917";
+  std::string _Banner;
+  std::string _Inters;
+  std::string _Reward;
+  static inline engine::Ref<AdmobAds> instance;
+
+  void Initialize();
+  void LoadBanner(Posision pos);
+  void ShowBanner();
+  void HideBanner();
+  void DestroyBanner();
+  void LoadInterstitial();
+  void ShowInterstitial();
+  void LoadReward();
+  void ShowReward();
+
+  CorvaneGames::AdsManager::AdapterState State() const;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+
+ private:
+  void AddHPK(engine::adkits::admob::AdRequest& adRequest) const;
+  bool initialized_ = false;
+};
+
+}  // namespace CorvaneGames::Admob
+
+// Runs the network's consent flow once at start, on Android: asks for the
+// consent information, loads the form when there is one and shows it for as
+// long as consent is required.
+class GdprAdmob : public engine::Component {
+ public:
+  std::shared_ptr<engine::adkits::ump::ConsentForm> _consentForm;
+
+ protected:
+  void Start() override;
+
+ private:
+  void LoadForm();
+};
