@@ -292,6 +292,12 @@ GameContent ParseContent(const std::string& jsonText, const std::string& file) {
   each("garage", [&](const json& g, int n) { c.garage.push_back(ParseGarage(g, n)); });
   each("shop", [&](const json& o, int n) { c.shop.push_back(ParseOffer(o, n)); });
   Read(j, "starThresholds", c.starThresholds, "game content");
+  if (auto it = j.find("promo"); it != j.end() && it->is_object()) {
+    Read(*it, "storeAddress", c.promo.storeAddress, "promo");
+    Read(*it, "offerMessage", c.promo.offerMessage, "promo");
+    Read(*it, "rewardTimer", c.promo.rewardTimer, "promo");
+    Read(*it, "rateThreshold", c.promo.rateThreshold, "promo");
+  }
   for (int& t : c.starThresholds) t = std::max(0, t);
   if (c.vehicles.empty() || c.stages.empty() || c.starThresholds.empty()) {
     engine::Debug::LogError("game content: no vehicles, stages or levels; using the built-in content");

@@ -108,6 +108,15 @@ struct ShopOfferDef {
   int valueCoins = 1000;
 };
 
+// The menu's offers and store links.
+struct PromoDef {
+  // Scheme and host of the store whose app-details page the rate links open.
+  std::string storeAddress = "https://play.google.com";
+  std::string offerMessage = "Watch a short video and get 15 gems!";
+  std::string rewardTimer = "RewardGems";  // the countdown after a reward
+  int rateThreshold = 4;                   // lowest rating sent to the store
+};
+
 struct GameContent {
   int version = 1;
   // Where the monetisation configuration is downloaded from at every start;
@@ -118,6 +127,7 @@ struct GameContent {
   std::vector<int> starThresholds;  // entry i: stars needed to open level i + 1
   std::vector<GarageDef> garage;
   std::vector<ShopOfferDef> shop;
+  PromoDef promo;
 
   const VehicleDef* Vehicle(int index) const;
   const StageDef* Stage(int index) const;

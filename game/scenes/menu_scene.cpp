@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "framework/ads/promo/reward_panel.h"
 #include "game/audio/settings.h"
 #include "game/content/content.h"
 #include "game/level/autopilot.h"
@@ -14,6 +13,7 @@
 #include "game/scenes/ads_objects.h"
 #include "game/scenes/common_objects.h"
 #include "game/scenes/hide_after_start.h"
+#include "game/scenes/menu_promo.h"
 #include "game/scenes/menu_tabs.h"
 #include "game/scenes/menu_theme.h"
 #include "game/scenes/ui_art.h"
@@ -46,11 +46,12 @@ TopBar BuildTopBar(engine::Transform* canvas) {
   score->berlianText = Label("Gems", &wallet->transform(), {kLeft, {268, 0}, {140, 50}, {0, 0.5f}}, "0", 28, menu::kInk,
                              TextAnchor::MiddleLeft, true);
 
-  Label("Title", canvas, {kTop, {34, -46}, {360, 70}}, "CRATE HAULER", 38, menu::kInk, TextAnchor::MiddleCenter, true);
+  // Room on its right for the offer and the campaign icon (menu_promo.cpp).
+  Label("Title", canvas, {kTop, {-18, -46}, {360, 70}}, "CRATE HAULER", 40, menu::kInk, TextAnchor::MiddleCenter, true);
 
-  auto* stars = Picture("Stars", canvas, {kTopRight, {-104, -14}, {220, 66}, {1, 1}}, UiArt::Panel(), menu::kPanel);
-  Picture("Star Icon", &stars->transform(), {kLeft, {38, 0}, {46, 46}}, UiArt::StarFull(), menu::kInk);
-  bar.starText = Label("Star Text", &stars->transform(), {kLeft, {70, 0}, {140, 50}, {0, 0.5f}}, "0/0", 30, menu::kInk,
+  auto* stars = Picture("Stars", canvas, {kTopRight, {-104, -14}, {180, 66}, {1, 1}}, UiArt::Panel(), menu::kPanel);
+  Picture("Star Icon", &stars->transform(), {kLeft, {36, 0}, {44, 44}}, UiArt::StarFull(), menu::kInk);
+  bar.starText = Label("Star Text", &stars->transform(), {kLeft, {66, 0}, {108, 50}, {0, 0.5f}}, "0/0", 30, menu::kInk,
                        TextAnchor::MiddleLeft, true);
   bar.settings =
       PushButton("Settings Button", canvas, {kTopRight, {-16, -14}, {76, 66}, {1, 1}}, UiArt::Button(), menu::kInk);
@@ -86,20 +87,21 @@ QuitPrompt* BuildQuitPrompt(engine::Transform* canvas) {
 engine::Button* BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
   auto* cover = Picture("Settings Panel", canvas, {}, nullptr, Color::Rgb(10, 14, 24, 200));
   cover->rectTransform()->Stretch();
-  auto* window = Picture("Window", &cover->transform(), {kCenter, {}, {620, 440}}, UiArt::Panel(), menu::kWindow);
+  auto* window = Picture("Window", &cover->transform(), {kCenter, {}, {620, 540}}, UiArt::Panel(), menu::kWindow);
   auto* w = &window->transform();
-  Label("Title", w, {kTop, {0, -50}, {500, 60}}, "SOUND", 44, menu::kInk, TextAnchor::MiddleCenter, true);
+  Label("Title", w, {kTop, {0, -50}, {500, 60}}, "SETTINGS", 44, menu::kInk, TextAnchor::MiddleCenter, true);
   auto* settings = cover->gameObject().AddComponent<Settings>();
-  Label("Music Label", w, {kCenter, {-170, 60}, {200, 50}}, "MUSIC", 30, menu::kInk, TextAnchor::MiddleLeft, true);
-  auto* music = Switch("Music Toggle", w, {kCenter, {-10, 60}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(),
+  Label("Music Label", w, {kCenter, {-170, 110}, {200, 50}}, "MUSIC", 30, menu::kInk, TextAnchor::MiddleLeft, true);
+  auto* music = Switch("Music Toggle", w, {kCenter, {-10, 110}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(),
                        UiArt::MusicOn(), UiArt::MusicOff());
-  auto* musicVolume = Bar("Music Volume", w, {kCenter, {160, 60}, {220, 24}}, menu::kInk, menu::kGold, UiArt::BarBack(),
-                          UiArt::BarFill(), true);
-  Label("Sound Label", w, {kCenter, {-170, -40}, {200, 50}}, "SOUNDS", 30, menu::kInk, TextAnchor::MiddleLeft, true);
-  auto* sfx = Switch("Sound Toggle", w, {kCenter, {-10, -40}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(),
+  auto* musicVolume = Bar("Music Volume", w, {kCenter, {160, 110}, {220, 24}}, menu::kInk, menu::kGold,
+                          UiArt::BarBack(), UiArt::BarFill(), true);
+  Label("Sound Label", w, {kCenter, {-170, 20}, {200, 50}}, "SOUNDS", 30, menu::kInk, TextAnchor::MiddleLeft, true);
+  auto* sfx = Switch("Sound Toggle", w, {kCenter, {-10, 20}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(),
                      UiArt::SoundOn(), UiArt::SoundOff());
-  auto* sfxVolume = Bar("Sound Volume", w, {kCenter, {160, -40}, {220, 24}}, menu::kInk, menu::kGold, UiArt::BarBack(),
+  auto* sfxVolume = Bar("Sound Volume", w, {kCenter, {160, 20}, {220, 24}}, menu::kInk, menu::kGold, UiArt::BarBack(),
                         UiArt::BarFill(), true);
+  BuildStoreButtons(w, -80);
   musicVolume->SetMinValue(0);
   musicVolume->SetMaxValue(1);
   sfxVolume->SetMinValue(0);
@@ -184,9 +186,6 @@ void BuildMenuScene() {
   camera->SetBackgroundColor(stage.theme.skyTop);
   AddBackdrop(*cam, stage, {0, -4});
 
-  // The rewarded-ad offer registers itself at creation, before the wallet starts.
-  GameObject::Create("Reward Panel")->AddComponent<RewardPanel>();
-
   GameObject* canvasObject = BuildCanvas();
   engine::Transform* canvas = &canvasObject->transform();
   const TopBar top = BuildTopBar(canvas);
@@ -197,7 +196,10 @@ void BuildMenuScene() {
   starMenu->loadingTemplate = LoadingOverlayTemplate();
   const MenuTabs tabs = BuildMenuTabs(canvas, content, *starMenu);
   BuildTabBar(canvas, tabs);
+  // The offer panel registers itself at creation; the wallet subscribes to it at its start.
+  const PromoButtons promo = BuildPromoButtons(canvas, content);
   engine::Button* quit = BuildSettingsPanel(canvas, top.settings);
+  BuildPromoDialogs(canvas, content, promo);
   QuitPrompt* prompt = BuildQuitPrompt(canvas);
   prompt->closeFirst = GameObject::Find("Settings Panel");
   if (quit) quit->onClick.AddCall(prompt, &QuitPrompt::Ask);
