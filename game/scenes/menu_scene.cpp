@@ -7,6 +7,7 @@
 #include "game/level/autopilot.h"
 #include "game/level/button_animation_car.h"
 #include "game/menu/button_bawah_select.h"
+#include "game/menu/pad_navigator.h"
 #include "game/menu/quit_prompt.h"
 #include "game/menu/score_menu.h"
 #include "game/menu/star_menu.h"
@@ -203,6 +204,7 @@ void BuildMenuScene() {
   QuitPrompt* prompt = BuildQuitPrompt(canvas);
   prompt->closeFirst = GameObject::Find("Settings Panel");
   if (quit) quit->onClick.AddCall(prompt, &QuitPrompt::Ask);
+  canvasObject->AddComponent<PadNavigator>();
   BuildMusic(0);
   if (Autopilot::enabled) GameObject::Create("Autopilot")->AddComponent<Autopilot>();
 }

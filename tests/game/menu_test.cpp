@@ -14,6 +14,7 @@
 #include "game/menu/button_bawah_select.h"
 #include "game/menu/garage.h"
 #include "game/menu/levels.h"
+#include "game/menu/pad_navigator.h"
 #include "game/menu/purchase_feedback.h"
 #include "game/menu/score_menu.h"
 #include "platform/audio/mixer.h"
@@ -478,6 +479,36 @@ TEST_F(Menu, TheCloudsDriftAndComeRoundAgain) {
   Seconds(300);  // long enough to cross the sky many times over
   const float cam = engine::Camera::main()->transform().position().x;
   for (GameObject* c : clouds) EXPECT_LT(std::fabs(c->transform().position().x - cam), 40) << "it came round again";
+}
+
+TEST_F(Menu, AGameControllersStickMovesAFocusAndAPressesTheFocusedButton) {
+  Open();
+  auto* nav = engine::FindObjectOfType<PadNavigator>();
+  ASSERT_NE(nav, nullptr);
+  auto tap = [this](engine::Key key) {
+    engine::Input::QueueKeyDown(key);
+    Frames(1);
+    engine::Input::QueueKeyUp(key);
+    Frames(1);
+  };
+  tap(engine::Key::PadDown);
+  ASSERT_NE(nav->focused(), nullptr) << "the first push puts the focus somewhere";
+  // Down as far as it goes: the tab bar at the bottom.
+  for (int i = 0; i < 6; ++i) tap(engine::Key::PadDown);
+  ASSERT_EQ(nav->focused()->gameObject().name().rfind("Tab ", 0), 0u) << nav->focused()->gameObject().name();
+  // Left as far as it goes: the first tab, the garage.
+  for (int i = 0; i < 6; ++i) tap(engine::Key::PadLeft);
+  EXPECT_EQ(nav->focused()->gameObject().name(), "Tab GARAGE");
+  EXPECT_GT(nav->focused()->transform().localScale().x, 1.0f) << "the focused button shows larger";
+  tap(engine::Key::PadA);
+  Frames(1);
+  EXPECT_NE(GameObject::Find("Garage Tab"), nullptr) << "A pressed the focused tab";
+  // Under the quit question only its two buttons can be reached.
+  engine::Input::QueueKeyDown(engine::Key::Escape);
+  Frames(2);
+  for (int i = 0; i < 4; ++i) tap(engine::Key::PadRight);
+  const std::string name = nav->focused()->gameObject().name();
+  EXPECT_TRUE(name == "Quit Yes" || name == "Quit No") << name;
 }
 
 TEST_F(Menu, ALaterScenesOwnSoundPlayerRemovesItselfAndTheFirstServes) {
