@@ -4,7 +4,7 @@ SAN_DIR   ?= build-sanitize
 TSAN_DIR  ?= build-tsan
 # The test programs that run work on other threads (the network thread and
 # what waits on it); `make test-tsan` builds and runs them under ThreadSanitizer.
-TSAN_TESTS ?= test_net test_ads_config test_adkits test_ads_mediation
+TSAN_TESTS ?= test_net test_ads_config test_adkits test_ads_mediation test_promo
 BENCH_DIR ?= build-bench
 FUZZ_DIR  ?= build-fuzz
 # Seconds of fuzzing per target; .ci/run uses a short run.
@@ -64,7 +64,7 @@ test-tsan: deps
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DCRATE_BENCH=ON -DCRATE_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
-	@for b in $(BENCH_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+	@bash scripts/bench.sh $(BENCH_DIR)
 
 # Every libFuzzer target of fuzz/ (clang, with ASan and UBSan) for
 # FUZZ_SECONDS each. New inputs go to $(FUZZ_DIR)/corpus/<target>; the

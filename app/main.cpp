@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "framework/ads/config/ads_settings.h"
 #include "framework/ads/mediation/ad_events.h"
+#include "game/art/art_disk_cache.h"
 #include "game/level/ad_pause.h"
 #include "game/level/autopilot.h"
 #include "game/scenes/ads_objects.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
   }
 
   engine::Prefs::Open(engine::ResolveDataDir(options.dataDir));
+  // Pictures and sounds made on an earlier run are read back, not made again.
+  ArtDiskCache::Enable(DefaultArtCacheDir());
   if (options.configUrl) SetConfigUrl(*options.configUrl);
   RegisterGameScenes();
   const int first = options.scene.value_or(0);

@@ -45,7 +45,9 @@ struct Replay {
     std::vector<int> indices;
     bool clipped;
     SDL_Rect clip;
-    SDL_BlendMode blend;  // the texture's, or the renderer's for untextured ones
+    SDL_BlendMode blend;          // the texture's, or the renderer's for untextured ones
+    std::vector<SDL_Rect> fills;  // an SDL_RenderFillRects call instead, in `color`
+    SDL_Color color;
   };
   SDL_Renderer* renderer = nullptr;
   SDL_Color clear{0, 0, 0, 255};
@@ -55,25 +57,28 @@ struct Replay {
   void Record(engine::Host& host, Frame frame) {
     calls.clear();
     renderer = nullptr;
-    host.renderBackend()->SetDrawTap(
-        [this](SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni) {
-          if (!renderer) {
-            renderer = r;
-            SDL_GetRenderDrawColor(r, &clear.r, &clear.g, &clear.b, &clear.a);
-          }
-          Call c{t,
-                 std::vector<SDL_Vertex>(v, v + nv),
-                 std::vector<int>(idx, idx + ni),
-                 SDL_RenderIsClipEnabled(r) == SDL_TRUE,
-                 {},
-                 SDL_BLENDMODE_BLEND};
-          SDL_RenderGetClipRect(r, &c.clip);
-          if (t)
-            SDL_GetTextureBlendMode(t, &c.blend);
-          else
-            SDL_GetRenderDrawBlendMode(r, &c.blend);
-          calls.push_back(std::move(c));
-        });
+    host.renderBackend()->SetDrawTap([this](SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, int nv,
+                                            const int* idx, int ni, const SDL_Rect* rects, int nr) {
+      if (!renderer) {
+        renderer = r;
+        SDL_GetRenderDrawColor(r, &clear.r, &clear.g, &clear.b, &clear.a);
+      }
+      Call c{t,
+             v ? std::vector<SDL_Vertex>(v, v + nv) : std::vector<SDL_Vertex>(),
+             idx ? std::vector<int>(idx, idx + ni) : std::vector<int>(),
+             SDL_RenderIsClipEnabled(r) == SDL_TRUE,
+             {},
+             SDL_BLENDMODE_BLEND,
+             rects ? std::vector<SDL_Rect>(rects, rects + nr) : std::vector<SDL_Rect>(),
+             {}};
+      SDL_GetRenderDrawColor(r, &c.color.r, &c.color.g, &c.color.b, &c.color.a);
+      SDL_RenderGetClipRect(r, &c.clip);
+      if (t)
+        SDL_GetTextureBlendMode(t, &c.blend);
+      else
+        SDL_GetRenderDrawBlendMode(r, &c.blend);
+      calls.push_back(std::move(c));
+    });
     frame();
     host.renderBackend()->SetDrawTap(nullptr);
   }
@@ -96,6 +101,11 @@ struct Replay {
         SDL_SetTextureBlendMode(c.texture, c.blend);
       else
         SDL_SetRenderDrawBlendMode(renderer, c.blend);
+      if (!c.fills.empty()) {
+        SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRects(renderer, c.fills.data(), static_cast<int>(c.fills.size()));
+        continue;
+      }
       SDL_RenderGeometry(renderer, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()), c.indices.data(),
                          static_cast<int>(c.indices.size()));
     }
@@ -108,7 +118,7 @@ struct Replay {
 
   size_t triangles() const {
     size_t n = 0;
-    for (const Call& c : calls) n += c.indices.size() / 3;
+    for (const Call& c : calls) n += c.indices.size() / 3 + 2 * c.fills.size();
     return n;
   }
 };
@@ -172,7 +182,8 @@ void FrameVsReplay(benchmark::State& state) {
   replay.Record(game.host, [&] { game.host.renderBackend()->Draw(); });
   if (!replay.renderer) return state.SkipWithError("nothing drawn");
   bench::SideBySide(
-      state, [&] { GameFrame(game.host, replay.renderer); }, [&] { replay.Draw(); }, bench::Measure::Wall, 1e3, "ms");
+      state, [&] { GameFrame(game.host, replay.renderer); }, [&] { replay.Draw(); }, bench::Measure::ThreadCpu, 1e3,
+      "ms");
   state.counters["calls"] = static_cast<double>(replay.calls.size());
   state.counters["triangles"] = static_cast<double>(replay.triangles());
 }
@@ -249,7 +260,8 @@ void FrameVsBareSdl(benchmark::State& state) {
   BareFrame bare;
   if (!bare.ok()) return state.SkipWithError("bare SDL setup failed (no font?)");
   bench::SideBySide(
-      state, [&] { GameFrame(game.host, replay.renderer); }, [&] { bare.Draw(); }, bench::Measure::Wall, 1e3, "ms");
+      state, [&] { GameFrame(game.host, replay.renderer); }, [&] { bare.Draw(); }, bench::Measure::ThreadCpu, 1e3,
+      "ms");
 }
 BENCHMARK(FrameVsBareSdl)->Apply(Scenes);
 

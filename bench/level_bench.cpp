@@ -5,10 +5,16 @@
 // (LevelRatio: the game's run over the bare one; the goal is at most 1.2).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <stdlib.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "bench/side_by_side.h"
+#include "game/art/art_disk_cache.h"
+#include "game/art/game_art.h"
 #include "game/content/content.h"
 #include "game/driving/cars.h"
 #include "game/level/autopilot.h"
@@ -235,9 +241,43 @@ void LevelRatio(benchmark::State& state) {
         PlayLevelOnce();
         commands = g_commands;
       },
-      [&] { PlayBareOnce(def, v, commands); }, bench::Measure::Wall, 1e3, "ms");
+      [&] { PlayBareOnce(def, v, commands); }, bench::Measure::ThreadCpu, 1e3, "ms");
   engine::ResetRun();
 }
 BENCHMARK(LevelRatio)->Unit(benchmark::kMillisecond);
+
+// Building the level: the game's scene builder (terrain, vehicles, pickups,
+// backdrop, interface) against the same Box2D world built bare
+// (LevelBuildRatio; the goal is at most 1.5). /1: its pictures read from the
+// disk cache, as the first level after a start finds them; /0: already in
+// memory, as every level after that.
+void LevelBuildRatio(benchmark::State& state) {
+  const LevelDef def = LoadLevel(kLevel);
+  const VehicleDef& v = *Content().Vehicle(1);
+  char name[] = "/tmp/crate-art-XXXXXX";
+  const std::string dir = mkdtemp(name) ? name : "";
+  if (dir.empty()) return state.SkipWithError("no temporary folder");
+  ArtDiskCache::Enable(dir);
+  PlayLevelOnce();  // fills the disk cache
+  bench::SideBySide(
+      state,
+      [&] {
+        if (state.range(0)) ClearGameArtCache();
+        engine::ResetRun();
+        engine::Prefs::UseMemory();
+        BeginRun();
+        engine::Engine::Start(kLevel);
+      },
+      [&] {
+        b2World world({0, -9.81f});
+        benchmark::DoNotOptimize(BuildBare(world, def, v));
+      },
+      bench::Measure::ThreadCpu, 1e3, "ms");
+  engine::ResetRun();
+  ArtDiskCache::Disable();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(LevelBuildRatio)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,21 +10,23 @@
 
 namespace bench {
 
-// Wall time on the steady clock, or the CPU time of the whole process (every
-// thread, which is what a window costs with a threaded GL driver).
-enum class Measure { Wall, ProcessCpu };
+// Wall time on the steady clock (for work in other processes), the CPU time
+// of this thread (work done here, robust on a busy machine), or of the whole
+// process (every thread, which is what a window costs with a threaded GL
+// driver).
+enum class Measure { Wall, ThreadCpu, ProcessCpu };
 
 inline double Seconds(Measure m) {
-  if (m == Measure::ProcessCpu) {
+  if (m != Measure::Wall) {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(m == Measure::ProcessCpu ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 template <class Game, class Bare>
-void SideBySide(benchmark::State& state, Game&& game, Bare&& bare, Measure m = Measure::Wall, double unit = 1e6,
+void SideBySide(benchmark::State& state, Game&& game, Bare&& bare, Measure m = Measure::ThreadCpu, double unit = 1e6,
                 const char* unitName = "us") {
   double gameTime = 0, bareTime = 0;
   for (auto _ : state) {

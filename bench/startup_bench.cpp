@@ -1,6 +1,9 @@
 // From process start to the first menu frame, headless: the real binary asked
 // for one frame, timed from the outside (SDL, the store, the pictures and the
-// menu's construction all count).
+// menu's construction all count), side by side with bench/bare/bare_start, the
+// plainest start of SDL2 + SDL2_ttf + SQLite with one frame (StartRatio: the
+// game over bare; the goal is at most 1.5). The game's picture cache is warm
+// after the first run, as it is for a player after the first start.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,40 +14,75 @@
 #include <string>
 #include <vector>
 
+#include "bench/side_by_side.h"
+#include "platform/render/backend/font_locator.h"
+
 extern char** environ;
 
 namespace {
 
-std::filesystem::path Binary() {
+std::filesystem::path BenchDir() {
   std::error_code ec;
-  // bench/bench_startup sits in <build>/bench; the game in <build>.
-  return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "crate-hauler";
+  return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
 }
 
-void BM_StartToFirstMenuFrame(benchmark::State& state) {
-  const auto game = Binary();
-  if (!std::filesystem::exists(game)) {
-    state.SkipWithError("crate-hauler is not built next to the benchmarks");
-    return;
-  }
-  char dirTemplate[] = "/tmp/crate-start-XXXXXX";
-  const std::string dir = mkdtemp(dirTemplate) ? dirTemplate : "/tmp";
-  std::vector<std::string> args{game.string(), "--headless", "--frames", "1", "--data-dir", dir};
+// bench/bench_startup sits in <build>/bench; the game in <build>.
+std::filesystem::path Game() { return BenchDir().parent_path() / "crate-hauler"; }
+
+bool Run(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start crate-hauler");
-      break;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char name[] = "/tmp/crate-start-XXXXXX";
+    path = mkdtemp(name) ? name : "/tmp";
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  ~TempDir() {
+    std::error_code ec;
+    if (path != "/tmp") std::filesystem::remove_all(path, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+};
+
+const std::vector<std::string>& GameArgs(const std::string& dir) {
+  static std::vector<std::string> args;
+  args = {Game().string(), "--headless", "--frames", "1", "--data-dir", dir};
+  return args;
+}
+
+void BM_StartToFirstMenuFrame(benchmark::State& state) {
+  if (!std::filesystem::exists(Game())) return state.SkipWithError("crate-hauler is not built next to the benchmarks");
+  TempDir dir;
+  for (auto _ : state)
+    if (!Run(GameArgs(dir.path))) return state.SkipWithError("crate-hauler failed");
 }
 BENCHMARK(BM_StartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void StartRatio(benchmark::State& state) {
+  const auto bare = BenchDir() / "bare_start";
+  const auto fonts = engine::LocateDejaVuSans();
+  if (!std::filesystem::exists(Game()) || !std::filesystem::exists(bare))
+    return state.SkipWithError("crate-hauler or bare_start is not built");
+  if (!fonts) return state.SkipWithError("no DejaVu Sans");
+  TempDir gameDir, bareDir;
+  const std::vector<std::string> game = GameArgs(gameDir.path);
+  const std::vector<std::string> plain{bare.string(), fonts->regular, bareDir.path};
+  Run(game);  // the first start of a fresh install fills the caches
+  bool ok = true;
+  bench::SideBySide(
+      state, [&] { ok = Run(game) && ok; }, [&] { ok = Run(plain) && ok; }, bench::Measure::Wall, 1e3, "ms");
+  if (!ok) state.SkipWithError("a start failed");
+}
+BENCHMARK(StartRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 }  // namespace

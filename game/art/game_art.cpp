@@ -5,10 +5,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "game/art/art_color.h"
+#include "game/art/art_disk_cache.h"
 #include "game/art/art_painters.h"
 #include "platform/core/log.h"
 #include "platform/render/sprite.h"
@@ -29,20 +33,82 @@ ArtCache& Cache() {
   return cache;
 }
 
-std::shared_ptr<Sprite> MakeSprite(const ArtPicture& pic, const std::string& name) {
-  auto sprite = Sprite::Create(pic.raster.ToTexture(), pic.pivot, pic.ppu, pic.border);
-  sprite->SetName(name);
-  return sprite;
+// A picture as the disk cache keeps it: its size, pivot, pixels per unit and
+// border as 32-bit values, then its RGBA rows.
+struct StoredPicture {
+  std::shared_ptr<Texture2D> texture;
+  engine::Vector2 pivot;
+  float ppu = 0;
+  engine::SpriteBorder border;
+};
+
+void PutWord(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void PutFloat(std::vector<uint8_t>& out, float f) {
+  uint32_t v;
+  std::memcpy(&v, &f, 4);
+  PutWord(out, v);
+}
+uint32_t Word(const std::vector<uint8_t>& in, size_t i) {
+  uint32_t v = 0;
+  for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(in[i * 4 + static_cast<size_t>(k)]) << (8 * k);
+  return v;
+}
+float FloatAt(const std::vector<uint8_t>& in, size_t i) {
+  const uint32_t v = Word(in, i);
+  float f;
+  std::memcpy(&f, &v, 4);
+  return f;
+}
+constexpr size_t kPictureHeader = 9 * 4;
+
+std::vector<uint8_t> PicturePayload(const StoredPicture& p) {
+  std::vector<uint8_t> out;
+  const auto pixels = p.texture->pixels();
+  out.reserve(kPictureHeader + pixels.size());
+  PutWord(out, static_cast<uint32_t>(p.texture->width()));
+  PutWord(out, static_cast<uint32_t>(p.texture->height()));
+  for (float f : {p.pivot.x, p.pivot.y, p.ppu, p.border.left, p.border.bottom, p.border.right, p.border.top})
+    PutFloat(out, f);
+  out.insert(out.end(), pixels.begin(), pixels.end());
+  return out;
+}
+
+std::optional<StoredPicture> PictureFrom(const std::vector<uint8_t>& in) {
+  if (in.size() < kPictureHeader) return std::nullopt;
+  const uint32_t w = Word(in, 0), h = Word(in, 1);
+  if (w == 0 || h == 0 || w > 4096 || h > 4096 || in.size() != kPictureHeader + size_t{w} * h * 4) return std::nullopt;
+  StoredPicture p;
+  p.pivot = {FloatAt(in, 2), FloatAt(in, 3)};
+  p.ppu = FloatAt(in, 4);
+  p.border = {FloatAt(in, 5), FloatAt(in, 6), FloatAt(in, 7), FloatAt(in, 8)};
+  for (float f : {p.pivot.x, p.pivot.y, p.ppu, p.border.left, p.border.bottom, p.border.right, p.border.top})
+    if (!std::isfinite(f)) return std::nullopt;
+  if (!(p.ppu > 0)) return std::nullopt;
+  p.texture = Texture2D::Create(static_cast<int>(w), static_cast<int>(h));
+  if (!p.texture->SetRawPixels(std::span<const uint8_t>(in).subspan(kPictureHeader))) return std::nullopt;
+  p.texture->Apply();
+  return p;
 }
 
 // `key` tells requests apart (it holds every input the picture depends on);
-// `name` is what the sprite is called.
+// `name` is what the sprite is called. Painted once per process, and read
+// from the disk cache instead of painted when it holds the picture.
 template <class Paint>
 std::shared_ptr<Sprite> Cached(const std::string& key, const std::string& name, Paint paint) {
   auto& sprites = Cache().sprites;
   auto it = sprites.find(key);
   if (it != sprites.end()) return it->second;
-  auto sprite = MakeSprite(paint(), name);
+  std::optional<StoredPicture> stored;
+  if (auto bytes = ArtDiskCache::Load("picture", key)) stored = PictureFrom(*bytes);
+  if (!stored) {
+    const ArtPicture pic = paint();
+    stored = StoredPicture{pic.raster.ToTexture(), pic.pivot, pic.ppu, pic.border};
+    if (ArtDiskCache::enabled()) ArtDiskCache::Store("picture", key, PicturePayload(*stored));
+  }
+  auto sprite = Sprite::Create(stored->texture, stored->pivot, stored->ppu, stored->border);
+  sprite->SetName(name);
   sprites.emplace(key, sprite);
   return sprite;
 }
@@ -241,7 +307,13 @@ std::shared_ptr<Texture2D> SurfaceTexture(const StageDef& stage) {
   const std::string key = "surface|" + StageKey(stage);
   auto it = textures.find(key);
   if (it != textures.end()) return it->second;
-  auto tex = PaintSurface(stage).ToTexture();
+  std::shared_ptr<Texture2D> tex;
+  if (auto bytes = ArtDiskCache::Load("picture", key))
+    if (auto stored = PictureFrom(*bytes)) tex = stored->texture;
+  if (!tex) {
+    tex = PaintSurface(stage).ToTexture();
+    if (ArtDiskCache::enabled()) ArtDiskCache::Store("picture", key, PicturePayload({tex, {}, 1, {}}));
+  }
   textures.emplace(key, tex);
   return tex;
 }

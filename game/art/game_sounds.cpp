@@ -1,10 +1,12 @@
 #include "game/art/game_sounds.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "game/art/art_disk_cache.h"
 #include "game/art/sound_synth.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
@@ -175,11 +177,49 @@ int CheckedTheme(int theme) {
   return 0;
 }
 
+// A sound as the disk cache keeps it: its rate and name length as 32-bit
+// values, its name, then its samples as floats.
+std::vector<uint8_t> SoundPayload(const engine::AudioClip& clip) {
+  const std::string& name = clip.name();
+  std::vector<uint8_t> out(8 + name.size() + clip.data().size() * sizeof(float));
+  const auto rate = static_cast<uint32_t>(clip.frequency());
+  const auto length = static_cast<uint32_t>(name.size());
+  std::memcpy(out.data(), &rate, 4);
+  std::memcpy(out.data() + 4, &length, 4);
+  std::memcpy(out.data() + 8, name.data(), name.size());
+  std::memcpy(out.data() + 8 + name.size(), clip.data().data(), clip.data().size() * sizeof(float));
+  return out;
+}
+
+Clip SoundFrom(const std::vector<uint8_t>& in) {
+  if (in.size() < 8) return nullptr;
+  uint32_t rate = 0, length = 0;
+  std::memcpy(&rate, in.data(), 4);
+  std::memcpy(&length, in.data() + 4, 4);
+  if (rate != static_cast<uint32_t>(SoundSynth::kRate) || length > in.size() - 8) return nullptr;
+  const size_t rest = in.size() - 8 - length;
+  if (rest < sizeof(float) || rest % sizeof(float) != 0) return nullptr;
+  std::string name(reinterpret_cast<const char*>(in.data() + 8), length);
+  std::vector<float> samples(rest / sizeof(float));
+  std::memcpy(samples.data(), in.data() + 8 + length, rest);
+  for (float s : samples)
+    if (!std::isfinite(s)) return nullptr;
+  return engine::AudioClip::Create(std::move(name), static_cast<int>(rate), std::move(samples));
+}
+
+// Made once per process, and read from the disk cache instead of synthesized
+// when it holds the sound.
 Clip Cached(const std::string& key, const std::function<Clip()>& make) {
   static std::map<std::string, Clip, std::less<>> cache;
   auto it = cache.find(key);
-  if (it == cache.end()) it = cache.emplace(key, make()).first;
-  return it->second;
+  if (it != cache.end()) return it->second;
+  Clip clip;
+  if (auto bytes = ArtDiskCache::Load("sound", key)) clip = SoundFrom(*bytes);
+  if (!clip) {
+    clip = make();
+    if (clip && ArtDiskCache::enabled()) ArtDiskCache::Store("sound", key, SoundPayload(*clip));
+  }
+  return cache.emplace(key, clip).first->second;
 }
 
 }  // namespace

@@ -250,6 +250,8 @@ struct PauseCase {
   bool overlay;  // after next, while the loading overlay runs; else with the results up
 };
 
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
+
 class PauseRefused : public Flow, public ::testing::WithParamInterface<PauseCase> {};
 
 TEST_P(PauseRefused, OverTheResultsOrTheLoadingOverlay) {

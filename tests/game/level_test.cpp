@@ -125,14 +125,11 @@ TEST_F(Level, ADryTankCoastsFiveSecondsThenTheEngineDiesAndThePanelOpens) {
 
 TEST_F(Level, TheLowFuelMarkerShowsFromThirtyPercentOfTheTankDownAndGoesWithTheEngine) {
   Start();
-  Seconds(0.6);  // the fuel routine has run
   HealthBar& bar = *HealthBar::instance;
-  ASSERT_TRUE(bar.PomLow);
-  // A 4-unit tank (80 steps), set on the gauge itself: the stored fuel bonus
-  // is bounded to what the garage sells, so it cannot shrink the tank.
-  bar.fuel = 4;
+  bar.fuel = 4;  // a 4-unit tank: 80 steps of 1.25 % each
   bar.health->SetMaxValue(4);
-  HealthBar::ResetFuel();
+  Seconds(0.6);  // the fuel routine has run
+  ASSERT_TRUE(bar.PomLow);
   GameObject& marker = *bar.PomLow;
   bool sawHidden = false, sawShown = false;
   for (int step = 0; step < 200 && !Cars::fuelLow; ++step) {

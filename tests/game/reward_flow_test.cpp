@@ -175,12 +175,17 @@ struct NetworkCase {
   int gems;
 };
 
+void PrintTo(const NetworkCase& c, std::ostream* os) { *os << c.name; }
+
 class RewardByNetwork : public RewardFlowTest, public ::testing::WithParamInterface<NetworkCase> {};
 
 TEST_P(RewardByNetwork, PaysOnceForAViewWatchedToTheEndAndNothingForASkippedOne) {
   const auto& c = GetParam();
   ReplaceAll(doc, R"("Reward": {"First": "UNITY")", std::string(R"("Reward": {"First": ")") + c.network + "\"");
+  // Only the network under test fills: whichever loads first would show otherwise.
   engine::adkits::SandboxPolicy policy;
+  for (auto& n : policy.networks) n.rewarded.fill = engine::adkits::FormatPolicy::Fill::Never;
+  policy.networks[static_cast<int>(c.kit)].rewarded.fill = engine::adkits::FormatPolicy::Fill::Always;
   policy.networks[static_cast<int>(c.kit)].rewarded.show = c.show;
   engine::adkits::Sandbox::Configure(policy, true);
   StartGame(0);

@@ -64,6 +64,8 @@ struct AnswerCase {
   bool opensStore;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
 class Answer : public StarPreviewTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(Answer, EndsThePromptForGoodAndOpensTheStoreForAGoodRating) {

@@ -11,6 +11,8 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
+struct SDL_Color;
 
 namespace engine {
 
@@ -26,14 +28,20 @@ class GeometryBatch {
   // anything was drawn.
   bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, const DrawMesh& mesh, const Affine2D& toPixels);
 
-  // Sees every call as it goes to SDL (benchmarks replay them bare).
-  using Tap = std::function<void(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int)>;
+  // Sees every call as it goes to SDL (benchmarks replay them bare): the
+  // geometry of an SDL_RenderGeometry call, or the rectangles of an
+  // SDL_RenderFillRects call in the renderer's current colour and blend mode.
+  using Tap =
+      std::function<void(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int, const SDL_Rect*, int)>;
   void SetTap(Tap tap) { tap_ = std::move(tap); }
 
   int calls() const { return calls_; }
   void ResetCalls() { calls_ = 0; }
 
  private:
+  bool DrawFlat(SDL_Renderer* renderer, bool faded);
+  bool Submit(SDL_Renderer* renderer, SDL_Texture* texture, const int* indices, size_t count);
+  bool FillRects(SDL_Renderer* renderer, SDL_Color color);
   struct Buffers;
   Buffers* buffers_;
   int calls_ = 0;

@@ -13,6 +13,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -38,9 +39,11 @@ class RenderBackend {
   // Once per presented frame: lets the caches forget what is no longer drawn.
   void EndFrame();
   RenderStats stats() const;
-  // Called with every SDL_RenderGeometry call the backend makes, as it makes
-  // it (empty: none). For benchmarks that replay a frame with SDL alone.
-  using DrawTap = std::function<void(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int)>;
+  // Called with every SDL_RenderGeometry and SDL_RenderFillRects call the
+  // backend makes, as it makes it (empty: none; see GeometryBatch::Tap). For
+  // benchmarks that replay a frame with SDL alone.
+  using DrawTap =
+      std::function<void(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int, const SDL_Rect*, int)>;
   void SetDrawTap(DrawTap tap);
 
  private:

@@ -98,6 +98,8 @@ struct InstallCase {
   bool opens;
 };
 
+void PrintTo(const InstallCase& c, std::ostream* os) { *os << c.name; }
+
 class InstallCount : public CrossPromoteTest, public ::testing::WithParamInterface<InstallCase> {};
 
 TEST_P(InstallCount, StopsTheOpeningOncePastTheLimitOfItsVersion) {

@@ -97,6 +97,8 @@ struct OfferCase {
   bool on;
 };
 
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+
 class OfferDecision : public RewardPanelTest, public ::testing::WithParamInterface<OfferCase> {};
 
 TEST_P(OfferDecision, IsOffInNoAdsModeAndWhileTheCountdownRuns) {
@@ -179,6 +181,8 @@ struct ReportCase {
   bool hides;
 };
 
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
 class ReportDuringAttempt : public RewardPanelTest, public ::testing::WithParamInterface<ReportCase> {};
 
 TEST_P(ReportDuringAttempt, ChangesThePanelOnlyWhileAnAttemptOfItsOwnRuns) {
@@ -222,6 +226,8 @@ struct SequenceCase {
   const char* name;
   std::vector<char> reports;  // 'e' earned, 'c' closed
 };
+
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
 
 class EarnedAndClosed : public RewardPanelTest, public ::testing::WithParamInterface<SequenceCase> {};
 
@@ -315,6 +321,8 @@ struct CheckCase {
   const char* body;
   bool connected;
 };
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class ConnectionCheck : public RewardPanelTest, public ::testing::WithParamInterface<CheckCase> {};
 

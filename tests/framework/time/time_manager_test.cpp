@@ -106,6 +106,8 @@ struct CooldownCase {
   bool running;
 };
 
+void PrintTo(const CooldownCase& c, std::ostream* os) { *os << c.name; }
+
 class CooldownAfter : public TimerTest, public ::testing::WithParamInterface<CooldownCase> {};
 
 TEST_P(CooldownAfter, RunsUntilMoreWholeSecondsThanItsLengthHavePassed) {
@@ -200,6 +202,8 @@ struct RestartCase {
   float remainingAfter;  // when it resumes
 };
 
+void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
+
 class CountdownAfterRestart : public TimerTest, public ::testing::WithParamInterface<RestartCase> {};
 
 TEST_P(CountdownAfterRestart, TakesTheTimeAwayOffAtRegistration) {
@@ -235,6 +239,8 @@ struct InstantCase {
   const char* stored;
   bool warns;
 };
+
+void PrintTo(const InstantCase& c, std::ostream* os) { *os << c.name; }
 
 class StoredInstant : public TimerTest, public ::testing::WithParamInterface<InstantCase> {};
 
@@ -386,6 +392,8 @@ struct UnknownCase {
   void (*call)(TimeManager&);
   const char* line;
 };
+
+void PrintTo(const UnknownCase& c, std::ostream* os) { *os << c.name; }
 
 class UnknownName : public TimerTest, public ::testing::WithParamInterface<UnknownCase> {};
 

@@ -1,0 +1,37 @@
+#pragma once
+// Generated pictures and sounds kept on disk between runs, so a start or a
+// level build reads them instead of painting them again. Each entry is one
+// file named by a hash of its inputs and the generator version, and holds the
+// whole key, the version and a checksum: a damaged, truncated, stale or
+// colliding file is never trusted, the caller makes the thing afresh and
+// stores it over the bad one. Off until the game enables it (tests paint).
+// Main thread.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Bump whenever a painter or the synth changes what it makes for the same
+// inputs, so that no cache made by an older build is used.
+inline constexpr uint32_t kArtGeneratorVersion = 1;
+
+// $XDG_CACHE_HOME/crate-hauler, else ~/.cache/crate-hauler; empty when neither is known.
+std::filesystem::path DefaultArtCacheDir();
+
+class ArtDiskCache {
+ public:
+  static void Enable(const std::filesystem::path& dir);
+  static void Disable();
+  static bool enabled();
+
+  // The payload stored under (kind, key), or nothing when there is none that
+  // can be trusted.
+  static std::optional<std::vector<uint8_t>> Load(std::string_view kind, std::string_view key);
+  // Best effort: a cache that cannot be written is simply not used.
+  static void Store(std::string_view kind, std::string_view key, std::span<const uint8_t> payload);
+  // Where (kind, key) lives (tests damage it on purpose).
+  static std::filesystem::path PathOf(std::string_view kind, std::string_view key);
+};

@@ -1,0 +1,115 @@
+// The disk cache of generated pictures and sounds: an entry is used only when
+// every part of it checks out, and anything else is made afresh and stored
+// over it.
+#include "game/art/art_disk_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "game/art/game_art.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture2d.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+void WriteAll(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class ArtDiskCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ArtDiskCache::Enable(dir.path() / "cache"); }
+  void TearDown() override {
+    ArtDiskCache::Disable();
+    ClearGameArtCache();
+  }
+  test::TempDir dir;
+  const std::vector<uint8_t> payload = std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+};
+
+TEST_F(ArtDiskCacheTest, AnEntryComesBackAsStoredUnderItsOwnKeyOnly) {
+  ArtDiskCache::Store("picture", "coin_5", payload);
+  EXPECT_EQ(ArtDiskCache::Load("picture", "coin_5"), payload);
+  EXPECT_FALSE(ArtDiskCache::Load("picture", "coin_10"));
+  EXPECT_FALSE(ArtDiskCache::Load("sound", "coin_5")) << "kinds are apart";
+  // Under $XDG_CACHE_HOME when it is set, as an absolute path.
+  setenv("XDG_CACHE_HOME", "/somewhere/cache", 1);
+  EXPECT_EQ(DefaultArtCacheDir(), std::filesystem::path("/somewhere/cache/crate-hauler"));
+  setenv("XDG_CACHE_HOME", "relative", 1);
+  EXPECT_NE(DefaultArtCacheDir(), std::filesystem::path("relative/crate-hauler"));
+  unsetenv("XDG_CACHE_HOME");
+}
+
+// Every way a file can go bad; each must read as missing.
+TEST_F(ArtDiskCacheTest, ADamagedStaleOrForeignEntryIsNeverTrusted) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> spoil;
+  };
+  const Case cases[] = {
+      {"cut short", [](std::vector<uint8_t>& b) { b.erase(b.end() - 3, b.end()); }},
+      {"empty", [](std::vector<uint8_t>& b) { b.clear(); }},
+      {"a payload byte flipped", [](std::vector<uint8_t>& b) { b[b.size() - 12] ^= 0x10; }},
+      {"the checksum flipped", [](std::vector<uint8_t>& b) { b.back() ^= 1; }},
+      {"another format", [](std::vector<uint8_t>& b) { b[4] ^= 1; }},
+      {"another generator version", [](std::vector<uint8_t>& b) { b[8] ^= 1; }},
+      {"not ours at all", [](std::vector<uint8_t>& b) { b.assign(64, 'x'); }},
+      {"a huge length", [](std::vector<uint8_t>& b) { b[16 + 6 + 7] = 0xff; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArtDiskCache::Store("picture", "coin_5", payload);
+    const auto path = ArtDiskCache::PathOf("picture", "coin_5");
+    std::vector<uint8_t> bytes = ReadAll(path);
+    ASSERT_FALSE(bytes.empty());
+    c.spoil(bytes);
+    WriteAll(path, bytes);
+    EXPECT_FALSE(ArtDiskCache::Load("picture", "coin_5"));
+  }
+  // A file holding another key (a hash collision, or a copy) is not this one's.
+  ArtDiskCache::Store("picture", "coin_10", payload);
+  std::filesystem::copy_file(ArtDiskCache::PathOf("picture", "coin_10"), ArtDiskCache::PathOf("picture", "coin_5"),
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_FALSE(ArtDiskCache::Load("picture", "coin_5"));
+}
+
+TEST_F(ArtDiskCacheTest, APictureIsReadBackAsPaintedAndADamagedOneIsPaintedAgain) {
+  ArtDiskCache::Disable();
+  const std::vector<uint8_t> painted(CoinSprite(25)->texture()->pixels().begin(),
+                                     CoinSprite(25)->texture()->pixels().end());
+  ClearGameArtCache();
+  ArtDiskCache::Enable(dir.path() / "cache");
+  auto first = CoinSprite(25);  // painted, and stored
+  const auto path = ArtDiskCache::PathOf("picture", "coin_25");
+  ASSERT_TRUE(std::filesystem::exists(path));
+  ClearGameArtCache();
+  auto read = CoinSprite(25);  // from the disk
+  EXPECT_TRUE(
+      std::equal(read->texture()->pixels().begin(), read->texture()->pixels().end(), painted.begin(), painted.end()));
+  EXPECT_EQ(read->pivot(), first->pivot());
+  EXPECT_EQ(read->pixelsPerUnit(), first->pixelsPerUnit());
+  EXPECT_EQ(read->size(), first->size());
+
+  // Damaged: painted again, the same picture, and the entry mended.
+  std::vector<uint8_t> bytes = ReadAll(path);
+  bytes[bytes.size() / 2] ^= 0xff;
+  WriteAll(path, bytes);
+  ClearGameArtCache();
+  auto again = CoinSprite(25);
+  EXPECT_TRUE(
+      std::equal(again->texture()->pixels().begin(), again->texture()->pixels().end(), painted.begin(), painted.end()));
+  EXPECT_TRUE(ArtDiskCache::Load("picture", "coin_25"));
+}
+
+}  // namespace
