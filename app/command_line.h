@@ -15,7 +15,8 @@ struct CommandLine {
   std::optional<long long> frames;
   std::optional<double> seconds;
   std::optional<std::string> screenshot;
-  std::optional<int> scene;
+  std::optional<int> scene;  // `--scene diagnostics` gives the diagnostics screen's index
+  bool inspector = false;    // open the ad inspector at start
   int windowWidth = 1280;
   int windowHeight = 720;
 };

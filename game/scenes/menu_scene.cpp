@@ -13,6 +13,7 @@
 #include "game/menu/star_menu.h"
 #include "game/scenes/ads_objects.h"
 #include "game/scenes/common_objects.h"
+#include "game/scenes/diagnostics_scene.h"
 #include "game/scenes/hide_after_start.h"
 #include "game/scenes/menu_promo.h"
 #include "game/scenes/menu_tabs.h"
@@ -48,7 +49,10 @@ TopBar BuildTopBar(engine::Transform* canvas) {
                              TextAnchor::MiddleLeft, true);
 
   // Room on its right for the offer and the campaign icon (menu_promo.cpp).
-  Label("Title", canvas, {kTop, {-18, -46}, {360, 70}}, "CRATE HAULER", 40, menu::kInk, TextAnchor::MiddleCenter, true);
+  auto* title = Label("Title", canvas, {kTop, {-18, -46}, {360, 70}}, "CRATE HAULER", 40, menu::kInk,
+                      TextAnchor::MiddleCenter, true);
+  title->SetRaycastTarget(true);  // five quick taps open the diagnostics screen
+  AddDiagnosticsDoor(title->gameObject());
 
   auto* stars = Picture("Stars", canvas, {kTopRight, {-104, -14}, {180, 66}, {1, 1}}, UiArt::Panel(), menu::kPanel);
   Picture("Star Icon", &stars->transform(), {kLeft, {36, 0}, {44, 44}}, UiArt::StarFull(), menu::kInk);

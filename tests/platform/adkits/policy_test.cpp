@@ -2,8 +2,10 @@
 // in it names the file and the member instead of quietly falling back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "platform/adkits/sandbox.h"
 #include "platform/adkits/sandbox_policy.h"
 
 using engine::adkits::FormatPolicy;
@@ -100,4 +102,34 @@ TEST(SandboxPolicy, TheShippedExampleReads) {
   const auto parsed = SandboxPolicy::Load(CRATE_ASSET_DIR "/ads-sandbox.example.json");
   ASSERT_TRUE(parsed.policy) << parsed.error;
   EXPECT_EQ(parsed.policy->of(KitNetwork::Applovin).interstitial.fill, FormatPolicy::Fill::Never);
+}
+
+TEST(SandboxPolicy, AProbabilityFillIsDrawnFromTheSeedSoARunRepeats) {
+  using engine::adkits::Sandbox;
+  auto draws = [](const char* doc) {
+    auto parsed = SandboxPolicy::Parse(doc, "p.json");
+    EXPECT_TRUE(parsed.policy) << parsed.error;
+    Sandbox::Configure(*parsed.policy, true);
+    std::string fills;
+    double latency = 0;
+    for (int i = 0; i < 400; ++i) {
+      const auto d = Sandbox::DrawLoad(KitNetwork::Unity, KitFormat::Rewarded);
+      fills += d.fill ? '1' : '0';
+      latency = std::max(latency, d.latency);
+      EXPECT_GE(d.latency, 0.1);
+      EXPECT_LE(d.latency, 0.9);
+    }
+    // Another network's stream is its own: drawing from it changes nothing here.
+    Sandbox::DrawLoad(KitNetwork::Admob, KitFormat::Rewarded);
+    return fills;
+  };
+  const char* seven = R"({"seed": 7, "networks": {"UNITY": {"rewarded": {"fill": 0.3, "latency": [0.1, 0.9]}}}})";
+  const char* eight = R"({"seed": 8, "networks": {"UNITY": {"rewarded": {"fill": 0.3, "latency": [0.1, 0.9]}}}})";
+  const std::string a = draws(seven);
+  EXPECT_EQ(draws(seven), a);
+  EXPECT_NE(draws(eight), a);
+  const auto filled = std::count(a.begin(), a.end(), '1');
+  EXPECT_GT(filled, 80);
+  EXPECT_LT(filled, 160);
+  Sandbox::Configure({}, false);
 }
