@@ -43,7 +43,7 @@ bool ToWindow(std::string_view s, int& w, int& h) {
 
 const char* UsageLine() {
   return "usage: crate-hauler [--help] [--data-dir DIR] [--config-url URL] [--ads-sandbox FILE] [--ads-trace FILE] "
-         "[--headless] [--autopilot] [--frames N] [--seconds S] [--screenshot PATH] [--scene N|diagnostics] "
+         "[--headless] [--autopilot[=gas]] [--frames N] [--seconds S] [--screenshot PATH] [--scene N|diagnostics] "
          "[--window WxH] [--inspector]";
 }
 
@@ -57,6 +57,7 @@ const char* HelpText() {
       "  --ads-trace FILE    append every ad event to FILE as a JSON line\n"
       "  --headless          no window: offscreen rendering, frames as fast as the CPU allows\n"
       "  --autopilot         a built-in player drives through the real interface\n"
+      "  --autopilot=gas     the same player with the gas held down all the way, never braking\n"
       "  --frames N          quit after N frames\n"
       "  --seconds S         quit after S seconds of game time, counted on while paused\n"
       "  --screenshot PATH   write the last frame as PNG\n"
@@ -68,7 +69,8 @@ const char* HelpText() {
       "  --inspector         open the ad inspector at start (F9 opens and closes it)\n"
       "  --help              this text\n"
       "\n"
-      "Controls: mouse or touch on the pedals, Z brakes, Esc pauses, F11 toggles fullscreen.\n";
+      "Controls: the pedals by mouse or touch; Right, Up, D or W gas; Left, Down, A, S or Z brake; a game\n"
+      "controller's triggers or A and B; Esc or Start pauses; F11 toggles fullscreen.\n";
   return text.c_str();
 }
 
@@ -94,6 +96,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       o.inspector = true;
     } else if (arg == "--autopilot") {
       o.autopilot = true;
+    } else if (arg == "--autopilot=gas") {
+      o.autopilot = true;
+      o.autopilotGas = true;
     } else if (arg == "--data-dir") {
       if (!value(v)) return r;
       // An empty folder name would quietly fall back to the default folder.

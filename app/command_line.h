@@ -11,6 +11,7 @@ struct CommandLine {
   std::optional<std::string> adsTrace;
   bool headless = false;
   bool autopilot = false;
+  bool autopilotGas = false;  // --autopilot=gas: full gas, never the brake
   std::optional<long long> frames;
   std::optional<double> seconds;
   std::optional<std::string> screenshot;

@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
   engine::adkits::Sandbox::Install();
   AdPause::Install();
   if (options.autopilot) EnableAutopilot(options.scene.has_value() && first != 0);
+  Autopilot::fullGas = options.autopilotGas;
   if (!host.audioOpen()) engine::Mixer::Get().SetSampleRate(engine::Mixer::kMinSampleRate);
 
   BeginRun();
