@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/scenes/diagnostics_scene.h"
 #include "platform/system/backend/host.h"
 
 namespace {
@@ -42,7 +43,8 @@ bool ToWindow(std::string_view s, int& w, int& h) {
 
 const char* UsageLine() {
   return "usage: crate-hauler [--help] [--data-dir DIR] [--config-url URL] [--ads-sandbox FILE] [--ads-trace FILE] "
-         "[--headless] [--autopilot] [--frames N] [--seconds S] [--screenshot PATH] [--scene N] [--window WxH]";
+         "[--headless] [--autopilot[=gas]] [--frames N] [--seconds S] [--screenshot PATH] [--scene N|diagnostics] "
+         "[--window WxH] [--inspector]";
 }
 
 const char* HelpText() {
@@ -55,17 +57,20 @@ const char* HelpText() {
       "  --ads-trace FILE    append every ad event to FILE as a JSON line\n"
       "  --headless          no window: offscreen rendering, frames as fast as the CPU allows\n"
       "  --autopilot         a built-in player drives through the real interface\n"
+      "  --autopilot=gas     the same player with the gas held down all the way, never braking\n"
       "  --frames N          quit after N frames\n"
       "  --seconds S         quit after S seconds of game time, counted on while paused\n"
       "  --screenshot PATH   write the last frame as PNG\n"
-      "  --scene N           start in scene N (0 = menu, 1.. = levels)\n"
+      "  --scene N           start in scene N (0 = menu, 1.. = levels, or diagnostics)\n"
       "  --window WxH        window size, " +
       std::to_string(kMinWindowWidth) + "x" + std::to_string(kMinWindowHeight) + " up to " +
       std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide) +
       " (default 1280x720)\n"
+      "  --inspector         open the ad inspector at start (F9 opens and closes it)\n"
       "  --help              this text\n"
       "\n"
-      "Controls: mouse or touch on the pedals, Z brakes, Esc pauses, F11 toggles fullscreen.\n";
+      "Controls: the pedals by mouse or touch; Right, Up, D or W gas; Left, Down, A, S or Z brake; a game\n"
+      "controller's triggers or A and B; Esc or Start pauses; F11 toggles fullscreen.\n";
   return text.c_str();
 }
 
@@ -87,8 +92,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       o.help = true;
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--inspector") {
+      o.inspector = true;
     } else if (arg == "--autopilot") {
       o.autopilot = true;
+    } else if (arg == "--autopilot=gas") {
+      o.autopilot = true;
+      o.autopilotGas = true;
     } else if (arg == "--data-dir") {
       if (!value(v)) return r;
       // An empty folder name would quietly fall back to the default folder.
@@ -128,8 +138,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--scene") {
       long long n = 0;
       if (!value(v)) return r;
+      if (v == "diagnostics") {
+        o.scene = kDiagnosticsScene;
+        continue;
+      }
       if (!ToLong(v, n) || n < 0 || n > 100000) {
-        r.error = "--scene wants a scene number";
+        r.error = "--scene wants a scene number or diagnostics";
         return r;
       }
       o.scene = static_cast<int>(n);

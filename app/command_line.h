@@ -11,10 +11,12 @@ struct CommandLine {
   std::optional<std::string> adsTrace;
   bool headless = false;
   bool autopilot = false;
+  bool autopilotGas = false;  // --autopilot=gas: full gas, never the brake
   std::optional<long long> frames;
   std::optional<double> seconds;
   std::optional<std::string> screenshot;
-  std::optional<int> scene;
+  std::optional<int> scene;  // `--scene diagnostics` gives the diagnostics screen's index
+  bool inspector = false;    // open the ad inspector at start
   int windowWidth = 1280;
   int windowHeight = 720;
 };

@@ -13,6 +13,7 @@
 #include "game/art/art_disk_cache.h"
 #include "game/level/ad_pause.h"
 #include "game/level/autopilot.h"
+#include "game/scenes/ad_inspector.h"
 #include "game/scenes/ads_objects.h"
 #include "game/scenes/game_scenes.h"
 #include "platform/adkits/sandbox.h"
@@ -115,10 +116,13 @@ int main(int argc, char** argv) {
   engine::adkits::Sandbox::Install();
   AdPause::Install();
   if (options.autopilot) EnableAutopilot(options.scene.has_value() && first != 0);
+  Autopilot::fullGas = options.autopilotGas;
   if (!host.audioOpen()) engine::Mixer::Get().SetSampleRate(engine::Mixer::kMinSampleRate);
 
   BeginRun();
   engine::Engine::Start(first);
+  AdInspector::Ensure();  // F9 opens it on any screen
+  if (options.inspector) AdInspector::Show(true);
   for (long long frame = 0;; ++frame) {
     // Unscaled: a run that sits in the pause menu (or under an ad) still ends on time.
     const bool timeUp = (options.frames && frame >= *options.frames) ||

@@ -28,13 +28,15 @@ if [ -z "$tidy" ]; then
 fi
 # The shipped code: app, framework, game and platform. The tests are only
 # formatted here; their GoogleTest-heavy files would double the time CI spends
-# on this step. GCC-only warning options in the database mean nothing to clang.
+# on this step. Compiler warnings are the build's business (WERROR=ON): clang
+# reads the database's GCC options differently (its -Wconversion also warns on
+# signedness), so they are switched off here and only the checks report.
 root=$(pwd -P | sed 's/[][\.*^$()+?{}|]/\\&/g')
 echo "== clang-tidy over $build_dir/compile_commands.json, $jobs jobs"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
-"$tidy" -p "$build_dir" -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option \
+"$tidy" -p "$build_dir" -j "$jobs" -quiet -extra-arg=-w \
   "^$root/(app|framework|game|platform)/" >"$log" 2>&1 || status=$?
 # Only the findings: clang-tidy's progress and counting lines say nothing.
 sed -i 's/\x1b\[[0-9;]*m//g' "$log"

@@ -161,6 +161,10 @@ void Autopilot::UpdateDriving() {
 }
 
 void Autopilot::Drive(const Cars& car) {
+  if (fullGas) {
+    Hold(kGasPointer, "Gas Pedal", gasHeld, true);
+    return;
+  }
   const engine::GameObject& body = car.gameObject();
   const auto* rb = body.GetComponent<engine::Rigidbody2D>();
   if (!rb) return;

@@ -23,6 +23,9 @@ class Autopilot : public engine::Component {
   static inline engine::RunValue<bool> quitAtMenu{true};
   static inline std::function<void(const std::string&)> report;
   static inline engine::RunValue<int> levelsPlayed{0};
+  // The plainest player: gas held all the way from start to finish, never the
+  // brake. What it earns is the floor of a level's difficulty.
+  static inline engine::RunValue<bool> fullGas{false};
 
  protected:
   void Start() override;

@@ -33,7 +33,8 @@ void PauseMenu::Update() {
     const bool driving = !Finish::finish && !Cars::dead;
     if (button->activeSelf() != driving) button->SetActive(driving);
   }
-  if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+  // Esc, or a game controller's Start.
+  if (!engine::Input::GetKeyDown(engine::Key::Escape) && !engine::Input::GetKeyDown(engine::Key::PadStart)) return;
   if (isOpen()) {
     Close();
   } else {

@@ -1,5 +1,6 @@
 #include "game/menu/garage.h"
 
+#include "game/menu/purchase_feedback.h"
 #include "game/state/game_keys.h"
 #include "game/state/money_format.h"
 #include "game/state/saved_values.h"
@@ -17,18 +18,21 @@ void Garage::OnEnable() {
 
 void Garage::Load() {
   loaded = true;
-  TextFormat();
   // The vehicle the menu shows and the level plays, so a step is bought for it.
   index = Saved::SelectedVehicle();
   indexUpgrade = Saved::UpgradeCount(garageName, index, maxUpgrade);
   upgrdeEngine = Saved::EngineBonus(index);
   upgradeFuel = Saved::FuelBonus(index);
+  TextFormat();
   ShowLevel();
   if (auto* t = textName.get()) t->SetText(engine::ToUpper(garageName));
 }
 
 void Garage::TextFormat() {
-  if (auto* t = priceText.get()) t->SetText(FormatMoney(useBerlian ? priceBerlian : priceCoins, MoneyFormat()));
+  // A maxed upgrade has nothing left to sell: no price, and no coin beside it.
+  if (auto* t = priceText.get())
+    t->SetText(maxed() ? std::string("MAX") : FormatMoney(useBerlian ? priceBerlian : priceCoins, MoneyFormat()));
+  if (auto* icon = priceIcon.get()) icon->SetActive(!maxed());
 }
 
 void Garage::ShowLevel() {
@@ -41,8 +45,8 @@ void Garage::UpgradeFuel() { Upgrade(Step::Fuel); }
 void Garage::UpgradeTire() { Upgrade(Step::Tire); }
 
 void Garage::Upgrade(Step step) {
-  Wallet::TryPurchase(
-      {useBerlian, priceBerlian, priceCoins},
+  PurchaseFeedback::Try(
+      *this, {useBerlian, priceBerlian, priceCoins},
       [&] {
         if (step == Step::Engine) {
           upgrdeEngine = Wallet::SaturatingAdd(upgrdeEngine, AddEngine);
@@ -54,6 +58,7 @@ void Garage::Upgrade(Step step) {
         ++indexUpgrade;
         Prefs::SetInt(GameKeys::GarageLevel(garageName, index), indexUpgrade);
         ShowLevel();
+        TextFormat();
       },
       indexUpgrade < maxUpgrade);
 }

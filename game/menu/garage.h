@@ -15,6 +15,7 @@ class Garage : public engine::Component {
   engine::Ref<engine::Text> priceText;
   engine::Ref<engine::Text> textUpdate;
   engine::Ref<engine::Text> textName;
+  engine::Ref<engine::GameObject> priceIcon;  // hidden with the price once the upgrade is maxed
   bool useBerlian = false;
   int priceBerlian = 0;
   int priceCoins = 0;
@@ -26,6 +27,7 @@ class Garage : public engine::Component {
   void TextFormat();
 
   int level() const { return indexUpgrade; }
+  bool maxed() const { return indexUpgrade >= maxUpgrade; }
   int vehicle() const { return index; }
 
  protected:

@@ -1,5 +1,7 @@
 #include "game/menu/score_menu.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "framework/ads/promo/reward_panel.h"
@@ -12,9 +14,22 @@ void ScoreMenu::Start() {
   if (auto* panel = RewardPanel::instance.get()) panel->OnEarnedReward.Add(this, &ScoreMenu::RewardEarned);
 }
 
+double ScoreMenu::Follow(double shown, int actual, double& rate) {
+  if (shown < 0 || actual >= shown) {
+    rate = 0;
+    return actual;
+  }
+  if (rate <= 0) rate = (shown - actual) / kCountDownSeconds;
+  const double next = std::max<double>(actual, shown - rate * engine::Time::unscaledDeltaTime);
+  if (next <= actual) rate = 0;
+  return next;
+}
+
 void ScoreMenu::Update() {
-  if (auto* t = coinText.get()) t->SetText(FormatMoney(coin, nfi));
-  if (auto* t = berlianText.get()) t->SetText(std::to_string(berlian));
+  shownCoin = Follow(shownCoin, coin, coinRate);
+  shownBerlian = Follow(shownBerlian, berlian, berlianRate);
+  if (auto* t = coinText.get()) t->SetText(FormatMoney(static_cast<int>(std::ceil(shownCoin)), nfi));
+  if (auto* t = berlianText.get()) t->SetText(std::to_string(static_cast<int>(std::ceil(shownBerlian))));
 }
 
 void ScoreMenu::OnDestroy() {

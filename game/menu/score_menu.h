@@ -26,4 +26,10 @@ class ScoreMenu : public engine::Component {
 
  private:
   engine::NumberFormatInfo nfi;
+  // What the labels show: a rise shows at once, a payment counts down to
+  // the new balance over about half a second.
+  static constexpr float kCountDownSeconds = 0.6f;
+  double shownCoin = -1, shownBerlian = -1;
+  double coinRate = 0, berlianRate = 0;
+  static double Follow(double shown, int actual, double& rate);
 };

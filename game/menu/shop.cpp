@@ -1,9 +1,10 @@
 #include "game/menu/shop.h"
 
+#include "game/menu/purchase_feedback.h"
 #include "game/state/wallet.h"
 
 void Shop::Buys() {
-  Wallet::TryPurchase({useBerlian, priceBerlian, priceCoins}, [this] {
+  PurchaseFeedback::Try(*this, {useBerlian, priceBerlian, priceCoins}, [this] {
     if (useBerlian) {
       Wallet::AddCoins(valueCoins);
     } else {

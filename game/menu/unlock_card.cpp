@@ -1,6 +1,7 @@
 #include "game/menu/unlock_card.h"
 
 #include "game/menu/card_number.h"
+#include "game/menu/purchase_feedback.h"
 #include "game/state/money_format.h"
 #include "game/state/wallet.h"
 #include "platform/prefs/prefs.h"
@@ -33,7 +34,7 @@ void UnlockCard::MarkSelection(int selectedNumber) {
 bool UnlockCard::TryBuy(std::string_view ownedPrefix) {
   if (!IsShown(Lock)) return false;
   const std::string key = engine::KeyOf(ownedPrefix, index);
-  Wallet::TryPurchase({useBerlian, priceBerlian, priceCoins}, [this, &key] {
+  PurchaseFeedback::Try(*this, {useBerlian, priceBerlian, priceCoins}, [this, &key] {
     SetShown(Unlock, true);
     SetShown(Lock, false);
     Prefs::SetInt(key, 1);

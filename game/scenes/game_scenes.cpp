@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/content/content.h"
+#include "game/scenes/diagnostics_scene.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/state/wallet.h"
@@ -13,6 +14,8 @@ void RegisterGameScenes() {
   const int levels = Content().levelCount();
   for (int n = 1; n <= levels; ++n)
     engine::SceneManager::Register(n, "Level " + std::to_string(n), [n] { BuildLevelScene(n); });
+  engine::SceneManager::RegisterStepped(kDiagnosticsScene, kDiagnosticsSceneName,
+                                        [] { return BuildDiagnosticsScene(); });
 }
 
 void BeginRun() { Wallet::LoadMirrors(); }

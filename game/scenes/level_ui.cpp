@@ -55,13 +55,14 @@ void BuildCounters(engine::Transform* canvas) {
 }
 
 void BuildDistanceBar(engine::Transform* canvas) {
-  auto* bar = Bar("Distance Bar", canvas, {kTop, {0, -34}, {420, 22}}, kInk, Color::Rgb(120, 220, 120),
+  // Between the counters and the fuel panel, clear of both.
+  auto* bar = Bar("Distance Bar", canvas, {kTop, {-45, -34}, {380, 22}}, kInk, Color::Rgb(120, 220, 120),
                   UiArt::BarBack(), UiArt::BarFill());
   bar->SetInteractable(false);
   auto* distance = bar->gameObject().AddComponent<DistanceSlider>();
   distance->slider = bar;
   distance->text =
-      Label("Distance", canvas, {kTop, {0, -68}, {300, 36}}, "0m", 28, kInk, TextAnchor::MiddleCenter, true);
+      Label("Distance", canvas, {kTop, {-45, -68}, {300, 36}}, "0m", 28, kInk, TextAnchor::MiddleCenter, true);
 }
 
 void BuildFuelGauge(engine::Transform* canvas) {
@@ -82,13 +83,14 @@ void BuildFuelGauge(engine::Transform* canvas) {
 }
 
 void BuildGauges(engine::Transform* canvas) {
-  auto* holder = Node("Gauges", canvas, {kBottom, {0, 16}, {380, 190}, {0.5f, 0}});
+  auto* holder = Node("Gauges", canvas, {kBottom, {0, 44}, {380, 190}, {0.5f, 0}});
   auto* speedo = holder->gameObject().AddComponent<Speedometer>();
   auto* face = Picture("Speed Face", &holder->transform(), {kLeft, {95, 0}, {180, 180}}, UiArt::GaugeFace(), kInk);
   speedo->arrow =
       Picture("Speed Needle", &face->transform(), {kCenter, {}, {16, 84}, NeedlePivot()}, UiArt::Needle(), kInk)
           ->rectTransform();
-  speedo->speedLabel = Label("Speed", &face->transform(), {kBottom, {0, 16}, {160, 30}}, "0 km/h", 22, kInk,
+  // Below the face, clear of its rim and its scale.
+  speedo->speedLabel = Label("Speed", &holder->transform(), {kBottom, {-95, -20}, {160, 28}}, "0 km/h", 22, kInk,
                              TextAnchor::MiddleCenter, true);
   auto* rpmFace =
       Picture("Rpm Face", &holder->transform(), {kRight, {-95, 0}, {150, 150}}, UiArt::GaugeFaceRpm(), kInk);

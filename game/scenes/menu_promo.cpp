@@ -71,7 +71,7 @@ void BuildOfferButton(engine::Transform* canvas, const GameContent& content, Pro
       PushButton("Offer Button", canvas, {kTopRight, {-358, -14}, {112, 66}, {1, 1}}, UiArt::ButtonGo(), menu::kInk);
   auto* gem = Picture("Gem", &offer->transform(), {kLeft, {28, 0}, {38, 38}}, UiArt::Gem(), menu::kInk);
   gem->SetRaycastTarget(false);
-  auto* caption = Label("Caption", &offer->transform(), {kLeft, {48, 0}, {60, 50}, {0, 0.5f}}, "+15", 26, menu::kInk,
+  auto* caption = Label("Caption", &offer->transform(), {kLeft, {46, 0}, {60, 50}, {0, 0.5f}}, "+15", 24, menu::kInk,
                         TextAnchor::MiddleCenter, true);
   Pressable(offer);
   auto* display = offer->gameObject().AddComponent<RewardOffer>();

@@ -7,10 +7,13 @@
 #include "game/level/autopilot.h"
 #include "game/level/button_animation_car.h"
 #include "game/menu/button_bawah_select.h"
+#include "game/menu/pad_navigator.h"
+#include "game/menu/quit_prompt.h"
 #include "game/menu/score_menu.h"
 #include "game/menu/star_menu.h"
 #include "game/scenes/ads_objects.h"
 #include "game/scenes/common_objects.h"
+#include "game/scenes/diagnostics_scene.h"
 #include "game/scenes/hide_after_start.h"
 #include "game/scenes/menu_promo.h"
 #include "game/scenes/menu_tabs.h"
@@ -19,6 +22,7 @@
 #include "game/scenes/ui_kit.h"
 #include "game/scenes/world_looks.h"
 #include "platform/render/camera.h"
+#include "platform/system/application.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -36,15 +40,19 @@ TopBar BuildTopBar(engine::Transform* canvas) {
   TopBar bar;
   auto* wallet = Picture("Wallet", canvas, {kTopLeft, {16, -14}, {420, 66}, {0, 1}}, UiArt::Panel(), menu::kPanel);
   auto* score = wallet->gameObject().AddComponent<ScoreMenu>();
-  Picture("Coin Icon", &wallet->transform(), {kLeft, {36, 0}, {44, 44}}, UiArt::Coin(), menu::kInk);
-  score->coinText = Label("Coins", &wallet->transform(), {kLeft, {66, 0}, {170, 50}, {0, 0.5f}}, "0", 32, menu::kInk,
+  // Sized for the longest balances: seven digits of each currency.
+  Picture("Coin Icon", &wallet->transform(), {kLeft, {34, 0}, {40, 40}}, UiArt::Coin(), menu::kInk);
+  score->coinText = Label("Coins", &wallet->transform(), {kLeft, {60, 0}, {160, 50}, {0, 0.5f}}, "0", 28, menu::kInk,
                           TextAnchor::MiddleLeft, true);
-  Picture("Gem Icon", &wallet->transform(), {kLeft, {262, 0}, {40, 40}}, UiArt::Gem(), menu::kInk);
-  score->berlianText = Label("Gems", &wallet->transform(), {kLeft, {290, 0}, {120, 50}, {0, 0.5f}}, "0", 32, menu::kInk,
+  Picture("Gem Icon", &wallet->transform(), {kLeft, {244, 0}, {36, 36}}, UiArt::Gem(), menu::kInk);
+  score->berlianText = Label("Gems", &wallet->transform(), {kLeft, {268, 0}, {140, 50}, {0, 0.5f}}, "0", 28, menu::kInk,
                              TextAnchor::MiddleLeft, true);
 
   // Room on its right for the offer and the campaign icon (menu_promo.cpp).
-  Label("Title", canvas, {kTop, {-18, -46}, {360, 70}}, "CRATE HAULER", 40, menu::kInk, TextAnchor::MiddleCenter, true);
+  auto* title = Label("Title", canvas, {kTop, {-18, -46}, {360, 70}}, "CRATE HAULER", 40, menu::kInk,
+                      TextAnchor::MiddleCenter, true);
+  title->SetRaycastTarget(true);  // five quick taps open the diagnostics screen
+  AddDiagnosticsDoor(title->gameObject());
 
   auto* stars = Picture("Stars", canvas, {kTopRight, {-104, -14}, {180, 66}, {1, 1}}, UiArt::Panel(), menu::kPanel);
   Picture("Star Icon", &stars->transform(), {kLeft, {36, 0}, {44, 44}}, UiArt::StarFull(), menu::kInk);
@@ -57,7 +65,31 @@ TopBar BuildTopBar(engine::Transform* canvas) {
   return bar;
 }
 
-void BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
+void Pressable(engine::Button* b) {
+  auto* anim = b->gameObject().AddComponent<ButtonAnimationCar>();
+  b->onPointerDown.AddCall(anim, &ButtonAnimationCar::Animation_Klik_Down);
+  b->onPointerUp.AddCall(anim, &ButtonAnimationCar::Animation_Klik_Up);
+}
+
+QuitPrompt* BuildQuitPrompt(engine::Transform* canvas) {
+  auto* prompt = GameObject::Create("Quit Prompt", canvas)->AddComponent<QuitPrompt>();
+  auto* cover = Picture("Quit Dialog", canvas, {}, nullptr, Color::Rgb(10, 14, 24, 200));
+  cover->rectTransform()->Stretch();
+  auto* window = Picture("Window", &cover->transform(), {kCenter, {}, {520, 300}}, UiArt::Panel(), menu::kWindow);
+  auto* w = &window->transform();
+  Label("Question", w, {kTop, {0, -70}, {440, 70}}, "Quit?", 48, menu::kInk, TextAnchor::MiddleCenter, true);
+  auto* yes = PushButton("Quit Yes", w, {kBottom, {-120, 70}, {200, 76}}, UiArt::ButtonStop(), menu::kInk, "YES", 32);
+  auto* no = PushButton("Quit No", w, {kBottom, {120, 70}, {200, 76}}, UiArt::ButtonGo(), menu::kInk, "NO", 32);
+  yes->onClick.AddCall(prompt, &QuitPrompt::Yes);
+  no->onClick.AddCall(prompt, &QuitPrompt::No);
+  for (auto* b : {yes, no}) Pressable(b);
+  prompt->dialog = &cover->gameObject();
+  cover->gameObject().SetActive(false);
+  return prompt;
+}
+
+// Returns the panel's Quit button (desktop only; nullptr on a phone).
+engine::Button* BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
   auto* cover = Picture("Settings Panel", canvas, {}, nullptr, Color::Rgb(10, 14, 24, 200));
   cover->rectTransform()->Stretch();
   auto* window = Picture("Window", &cover->transform(), {kCenter, {}, {620, 540}}, UiArt::Panel(), menu::kWindow);
@@ -66,12 +98,12 @@ void BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
   auto* settings = cover->gameObject().AddComponent<Settings>();
   Label("Music Label", w, {kCenter, {-170, 110}, {200, 50}}, "MUSIC", 30, menu::kInk, TextAnchor::MiddleLeft, true);
   auto* music = Switch("Music Toggle", w, {kCenter, {-10, 110}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(),
-                       UiArt::MusicOn());
+                       UiArt::MusicOn(), UiArt::MusicOff());
   auto* musicVolume = Bar("Music Volume", w, {kCenter, {160, 110}, {220, 24}}, menu::kInk, menu::kGold,
                           UiArt::BarBack(), UiArt::BarFill(), true);
   Label("Sound Label", w, {kCenter, {-170, 20}, {200, 50}}, "SOUNDS", 30, menu::kInk, TextAnchor::MiddleLeft, true);
   auto* sfx = Switch("Sound Toggle", w, {kCenter, {-10, 20}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(),
-                     UiArt::SoundOn());
+                     UiArt::SoundOn(), UiArt::SoundOff());
   auto* sfxVolume = Bar("Sound Volume", w, {kCenter, {160, 20}, {220, 24}}, menu::kInk, menu::kGold, UiArt::BarBack(),
                         UiArt::BarFill(), true);
   BuildStoreButtons(w, -80);
@@ -88,9 +120,17 @@ void BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
   sfx->onValueChanged.AddFor(settings, [settings](bool) { settings->Sfx(); });
   sfxVolume->onValueChanged.AddFor(settings, [settings](float) { settings->VolumeSfx(); });
 
-  auto* close =
-      PushButton("Close Settings", w, {kBottom, {0, 54}, {240, 70}}, UiArt::ButtonGo(), menu::kInk, "DONE", 30);
+  // A desktop game is left from inside it; a phone has its own way out.
+  const bool desktop = !engine::Application::isMobilePlatform();
+  auto* close = PushButton("Close Settings", w, {kBottom, {desktop ? -130.0f : 0.0f, 54}, {220, 70}}, UiArt::ButtonGo(),
+                           menu::kInk, "DONE", 30);
   GameObject* panel = &cover->gameObject();
+  engine::Button* leave = nullptr;
+  if (desktop) {
+    leave = PushButton("Quit", w, {kBottom, {130, 54}, {220, 70}}, UiArt::ButtonStop(), menu::kInk, "QUIT", 30);
+    leave->onClick.AddFor(leave, [panel] { panel->SetActive(false); });
+    Pressable(leave);
+  }
   close->onClick.AddFor(close, [panel] { panel->SetActive(false); });
   opener->onClick.AddFor(opener, [panel] { panel->SetActive(true); });
   for (auto* b : {close, opener}) {
@@ -100,6 +140,7 @@ void BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
   }
   // Started once (so the stored settings reach the widgets), then hidden.
   cover->gameObject().AddComponent<HideAfterStart>();
+  return leave;
 }
 
 void BuildTabBar(engine::Transform* canvas, const MenuTabs& tabs) {
@@ -162,8 +203,12 @@ void BuildMenuScene() {
   BuildTabBar(canvas, tabs);
   // The offer panel registers itself at creation; the wallet subscribes to it at its start.
   const PromoButtons promo = BuildPromoButtons(canvas, content);
-  BuildSettingsPanel(canvas, top.settings);
+  engine::Button* quit = BuildSettingsPanel(canvas, top.settings);
   BuildPromoDialogs(canvas, content, promo);
+  QuitPrompt* prompt = BuildQuitPrompt(canvas);
+  prompt->closeFirst = GameObject::Find("Settings Panel");
+  if (quit) quit->onClick.AddCall(prompt, &QuitPrompt::Ask);
+  canvasObject->AddComponent<PadNavigator>();
   BuildMusic(0);
   if (Autopilot::enabled) GameObject::Create("Autopilot")->AddComponent<Autopilot>();
 }

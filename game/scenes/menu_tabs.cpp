@@ -8,6 +8,7 @@
 #include "game/menu/garage.h"
 #include "game/menu/level_choose.h"
 #include "game/menu/levels.h"
+#include "game/menu/purchase_feedback.h"
 #include "game/menu/shop.h"
 #include "game/menu/stage_select_icon.h"
 #include "game/menu/stage_unlock.h"
@@ -51,10 +52,21 @@ engine::Image* Frame(const char* name, engine::Transform* parent, Vector2 size, 
 
 // A price with its currency's icon.
 engine::Text* PriceTag(engine::Transform* parent, Vector2 at, bool gems) {
-  Picture("Currency", parent, {kCenter, {at.x - 40, at.y}, {38, 38}}, gems ? UiArt::Gem() : UiArt::Coin(), menu::kInk)
+  // Room for the longest price, seven digits in groups.
+  Picture("Currency", parent, {kCenter, {at.x - 80, at.y}, {34, 34}}, gems ? UiArt::Gem() : UiArt::Coin(), menu::kInk)
       ->SetRaycastTarget(false);
-  return Label("Price", parent, {kCenter, {at.x - 14, at.y}, {150, 40}, {0, 0.5f}}, "0", 30, menu::kInk,
+  return Label("Price", parent, {kCenter, {at.x - 56, at.y}, {156, 40}, {0, 0.5f}}, "0", 26, menu::kInk,
                TextAnchor::MiddleLeft, true);
+}
+
+// The short "not enough" line of a buy button, hidden until needed.
+void AddFeedback(engine::Button* button, const Place& place) {
+  auto* feedback = button->gameObject().AddComponent<PurchaseFeedback>();
+  auto* line = Label("Short", &button->transform(), place, "Not enough coins", 20, Color::Rgb(255, 120, 100),
+                     TextAnchor::MiddleCenter, true);
+  line->SetRaycastTarget(false);
+  line->gameObject().SetActive(false);
+  feedback->message = line;
 }
 
 // ------------------------------------------------------------------ levels
@@ -77,7 +89,7 @@ void BuildLevelsTab(GameObject* tab, const GameContent& content, StarMenu& starM
   }
   const bool fresh = Saved::StarGame() == 0;
   auto* play = PushButton("Play", &side->transform(), {kBottom, {0, 80}, {260, 100}}, UiArt::ButtonGo(), menu::kInk,
-                          fresh ? "PLAY" : "CONTINUE", 38);
+                          fresh ? "PLAY" : "CONTINUE", 32);
   auto* start = play->gameObject().AddComponent<StartGames>();
   start->loadingTemplate = LoadingOverlayTemplate();
   play->onClick.AddCall(start, &StartGames::PlayGame);
@@ -114,9 +126,9 @@ void BuildLevelsTab(GameObject* tab, const GameContent& content, StarMenu& starM
       auto* locked = Node("Lock", &button->transform(), {kCenter, {}, {240, 180}});
       Picture("Padlock", &locked->transform(), {kCenter, {0, 22}, {70, 80}}, UiArt::Lock(), menu::kInk)
           ->SetRaycastTarget(false);
-      Picture("Need Star", &locked->transform(), {kCenter, {-24, -54}, {36, 36}}, UiArt::StarFull(), menu::kInk)
+      Picture("Need Star", &locked->transform(), {kCenter, {-30, -54}, {36, 36}}, UiArt::StarFull(), menu::kInk)
           ->SetRaycastTarget(false);
-      levels->NumberValue = Label("Threshold", &locked->transform(), {kCenter, {24, -54}, {80, 40}}, "0", 30,
+      levels->NumberValue = Label("Threshold", &locked->transform(), {kCenter, {40, -54}, {80, 40}}, "0", 30,
                                   menu::kInk, TextAnchor::MiddleLeft, true);
       levels->Lock = &locked->gameObject();
       levels->Unlock = &unlocked->gameObject();
@@ -153,6 +165,7 @@ CardViews BuildCard(engine::Transform* parent, int number, Vector2 at, Vector2 s
   Picture("Padlock", &locked->transform(), {kLeft, {30, 0}, {44, 48}}, UiArt::Lock(), menu::kInk)
       ->SetRaycastTarget(false);
   v.price = PriceTag(&locked->transform(), {30, 0}, gems);
+  AddFeedback(v.button, {kBottom, {0, 104}, {size.x - 30, 28}});
   auto* unlocked = Node("Unlock", card, {kBottom, {0, 50}, {size.x - 20, 70}});
   Label("Owned", &unlocked->transform(), {kCenter, {}, {size.x - 20, 60}}, "OWNED", 28, menu::kGo,
         TextAnchor::MiddleCenter, true);
@@ -273,11 +286,13 @@ CarsSelectIcon* BuildGarageTab(GameObject* tab, const GameContent& content) {
     garage->priceCoins = g.priceCoins;
     Picture("Icon", b, {kTopLeft, {60, -60}, {80, 80}}, MenuArt::UpgradeIcon(g.kind), Color::White())
         ->SetRaycastTarget(false);
-    garage->textName = Label("Name", b, {kTopLeft, {110, -45}, {190, 40}, {0, 0.5f}}, engine::ToUpper(g.garageName), 26,
+    garage->textName = Label("Name", b, {kTopLeft, {110, -45}, {186, 40}, {0, 0.5f}}, engine::ToUpper(g.garageName), 23,
                              menu::kInk, TextAnchor::MiddleLeft, true);
     garage->textUpdate =
         Label("Level", b, {kTopLeft, {110, -85}, {220, 40}, {0, 0.5f}}, "0/0", 26, menu::kDim, TextAnchor::MiddleLeft);
     garage->priceText = PriceTag(b, {0, -60}, g.useBerlian);
+    AddFeedback(button, {kCenter, {0, -26}, {280, 26}});
+    if (auto* currency = b->Find("Currency")) garage->priceIcon = &currency->gameObject();
     switch (g.kind) {
       case UpgradeKind::Engine:
         button->onClick.AddCall(garage, &Garage::UpgradeEngine);
@@ -320,6 +335,7 @@ void BuildShopTab(GameObject* tab, const GameContent& content) {
           true);
     Label("For", b, {kCenter, {0, -70}, {width - 20, 30}}, "FOR", 20, menu::kDim);
     auto* price = PriceTag(b, {0, -115}, o.useBerlian);
+    AddFeedback(button, {kCenter, {0, -152}, {width - 30, 26}});
     price->SetText(o.useBerlian ? std::to_string(o.priceBerlian) : FormatMoney(o.priceCoins, MoneyFormat()));
     button->onClick.AddCall(shop, &Shop::Buys);
     Pressable(button);

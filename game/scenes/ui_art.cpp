@@ -34,5 +34,7 @@ SpritePtr Home() { return IconSprite(UiIcon::Home); }
 SpritePtr Settings() { return IconSprite(UiIcon::Settings); }
 SpritePtr MusicOn() { return IconSprite(UiIcon::MusicOn); }
 SpritePtr SoundOn() { return IconSprite(UiIcon::SoundOn); }
+SpritePtr MusicOff() { return IconSprite(UiIcon::MusicOff); }
+SpritePtr SoundOff() { return IconSprite(UiIcon::SoundOff); }
 SpritePtr Shop() { return IconSprite(UiIcon::Shop); }
 }  // namespace UiArt

@@ -37,5 +37,7 @@ SpritePtr Home();
 SpritePtr Settings();
 SpritePtr MusicOn();
 SpritePtr SoundOn();
+SpritePtr MusicOff();
+SpritePtr SoundOff();
 SpritePtr Shop();
 }  // namespace UiArt

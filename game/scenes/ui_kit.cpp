@@ -1,5 +1,6 @@
 #include "game/scenes/ui_kit.h"
 
+#include "game/scenes/toggle_off_mark.h"
 #include "game/scenes/ui_art.h"
 
 namespace ui {
@@ -74,14 +75,22 @@ engine::Slider* Bar(std::string name, engine::Transform* parent, const Place& pl
 }
 
 engine::Toggle* Switch(std::string name, engine::Transform* parent, const Place& place, Color back, Color check,
-                       std::shared_ptr<engine::Sprite> backSprite, std::shared_ptr<engine::Sprite> checkSprite) {
+                       std::shared_ptr<engine::Sprite> backSprite, std::shared_ptr<engine::Sprite> checkSprite,
+                       std::shared_ptr<engine::Sprite> offSprite) {
   auto* bg = Picture(std::move(name), parent, place, std::move(backSprite), back);
+  engine::Image* off = nullptr;
+  if (offSprite) {
+    off = Picture("Off Mark", &bg->transform(), {kCenter, {}, {place.size.x * 0.7f, place.size.y * 0.7f}},
+                  std::move(offSprite), Color::Rgb(255, 255, 255, 170));
+    off->SetRaycastTarget(false);
+  }
   auto* mark = Picture("Checkmark", &bg->transform(), {kCenter, {}, {place.size.x * 0.7f, place.size.y * 0.7f}},
                        std::move(checkSprite), check);
   mark->SetRaycastTarget(false);
   auto* toggle = bg->gameObject().AddComponent<engine::Toggle>();
   toggle->graphic = mark;
   toggle->targetGraphic = bg;
+  if (off) bg->gameObject().AddComponent<ToggleOffMark>()->mark = &off->gameObject();
   return toggle;
 }
 

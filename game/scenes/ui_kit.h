@@ -55,9 +55,12 @@ engine::Button* PushButton(std::string name, engine::Transform* parent, const Pl
 engine::Slider* Bar(std::string name, engine::Transform* parent, const Place& place, Color back, Color fill,
                     std::shared_ptr<engine::Sprite> backSprite = nullptr,
                     std::shared_ptr<engine::Sprite> fillSprite = nullptr, bool handle = false);
+// `offSprite`, when given, is shown in the check mark's place while the toggle
+// is off, so a switched-off toggle still says what it switches.
 engine::Toggle* Switch(std::string name, engine::Transform* parent, const Place& place, Color back, Color check,
                        std::shared_ptr<engine::Sprite> backSprite = nullptr,
-                       std::shared_ptr<engine::Sprite> checkSprite = nullptr);
+                       std::shared_ptr<engine::Sprite> checkSprite = nullptr,
+                       std::shared_ptr<engine::Sprite> offSprite = nullptr);
 
 // The fill image of a bar made by Bar().
 engine::Image* FillOf(engine::Slider& bar);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/art/game_art.h"
+#include "game/scenes/cloud_drift.h"
 #include "platform/render/all.h"
 
 using engine::Color;
@@ -100,18 +101,24 @@ void AddBackdrop(GameObject& camera, const StageDef& stage, Vector2 groundStart)
   auto* skyLook = Picture(*sky, SkySprite(stage), kSky);
   if (const auto& s = skyLook->sprite()) {
     const Vector2 size = s->size();
-    // A little larger than the view, so no edge shows on a wide window.
+    // A little larger than the view, and wide enough for a window four times
+    // as wide as it is high, so no edge of it shows beside the level.
     const float k = std::max(kViewWidth * 1.3f / size.x, kViewHeight * 1.2f / size.y);
-    sky->transform().SetLocalScale({k, k, 1});
+    const float wide = std::max(k, kViewHeight * 4.2f / size.x);
+    sky->transform().SetLocalScale({wide, k, 1});
   }
   const engine::Vector3 cam = camera.transform().position();
   const Vector2 start{cam.x, cam.y};
   Layer("Far Hills", HillsSprite(stage, 0), {groundStart.x, groundStart.y - 1.5f}, {0.9f, 0.9f}, start, kFarHills,
         1.3f);
-  for (int i = 0; i < kCloudVariants; ++i)
-    Layer("Cloud", CloudSprite(i),
-          {groundStart.x - 8 + 11.0f * static_cast<float>(i), groundStart.y + 5.5f + 1.2f * static_cast<float>(i % 2)},
-          {0.985f, 1.0f}, start, kClouds, 1.0f, false);  // they barely drift: far away, and few
+  for (int i = 0; i < kCloudVariants; ++i) {
+    auto* cloud = Layer(
+        "Cloud", CloudSprite(i),
+        {groundStart.x - 8 + 11.0f * static_cast<float>(i), groundStart.y + 5.5f + 1.2f * static_cast<float>(i % 2)},
+        {0.985f, 1.0f}, start, kClouds, 1.0f, false);  // far away: they barely follow the camera
+    auto* drift = cloud->gameObject().AddComponent<CloudDrift>();
+    drift->speed = 0.3f + 0.08f * static_cast<float>(i);
+  }
   Layer("Near Hills", HillsSprite(stage, 1), {groundStart.x, groundStart.y - 2.5f}, {0.75f, 0.85f}, start, kNearHills,
         1.0f);
 }

@@ -13,6 +13,10 @@ enum class Key {
   Escape, Space, Return, Tab, Backspace, Delete,
   Left, Right, Up, Down,
   LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  // A game controller's buttons, as the window backend reports them (any
+  // controller; the triggers count as pressed past half their travel).
+  PadA, PadB, PadX, PadY, PadStart, PadBack, PadLeftTrigger, PadRightTrigger,
+  PadUp, PadDown, PadLeft, PadRight,
   Count  // not a key: the number of keys
 };
 // clang-format on

@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "game/content/content.h"
+#include "game/driving/cars.h"
+#include "game/driving/gas_brake.h"
+#include "game/level/autopilot.h"
+#include "game/level/finish.h"
 #include "game/scenes/game_scenes.h"
 #include "game/state/game_keys.h"
 #include "platform/prefs/prefs.h"
@@ -45,5 +49,36 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
                            return "Vehicle" + std::to_string(std::get<0>(info.param)) + "Level" +
                                   std::to_string(std::get<1>(info.param));
                          });
+
+}  // namespace
+
+namespace {
+
+// The plainest player: the gas held from start to finish, never the brake.
+class FullGas : public test::GameRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FullGas, HoldsTheGasAndNeverBrakes) {
+  const int level = GetParam();
+  EnableAutopilot(true);
+  Autopilot::fullGas = true;
+  StartGame(level);
+  bool braked = false, coasted = false;
+  const bool ended = Until(
+      [&] {
+        if (engine::Engine::quitRequested()) return true;
+        braked = braked || GasBrake::Brake;
+        if (engine::Time::timeAsDouble() > 1 && !Finish::finish && !Cars::dead) coasted = coasted || !GasBrake::Gas;
+        return false;
+      },
+      400);
+  ASSERT_TRUE(ended) << "level " << level << " never ended";
+  EXPECT_FALSE(braked);
+  EXPECT_FALSE(coasted) << "the gas was let go while driving";
+  ASSERT_EQ(reports.size(), 1u);
+  std::printf("full gas %s\n", reports[0].c_str());
+  RecordProperty("result", reports[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FullGas, ::testing::Range(1, 19));
 
 }  // namespace

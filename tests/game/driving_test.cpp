@@ -158,17 +158,63 @@ TEST_F(Driving, ThePedalsChangeNothingWithoutAVehicle) {
   EXPECT_FALSE(Speedometer::boolean);
 }
 
-TEST_F(Driving, TheZKeyIsTheBrakeAndNoKeyIsGas) {
+struct KeyCase {
+  engine::Key key;
+  bool gas, brake;
+};
+
+class Keys : public Driving, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Keys, WorkThePedalsWhileHeld) {
+  const KeyCase& c = GetParam();
   Build();
-  engine::Input::QueueKeyDown(engine::Key::Z);
+  engine::Input::QueueKeyDown(c.key);
+  Frames(1, kStep);
+  EXPECT_EQ(GasBrake::Gas, c.gas);
+  EXPECT_EQ(GasBrake::Brake, c.brake);
+  Frames(3, kStep);
+  EXPECT_EQ(GasBrake::Gas, c.gas) << "held, it stays down";
+  engine::Input::QueueKeyUp(c.key);
+  Frames(1, kStep);
+  EXPECT_FALSE(GasBrake::Gas);
+  EXPECT_FALSE(GasBrake::Brake);
+}
+
+using engine::Key;
+INSTANTIATE_TEST_SUITE_P(Cars, Keys,
+                         ::testing::Values(KeyCase{Key::Right, true, false}, KeyCase{Key::Up, true, false},
+                                           KeyCase{Key::D, true, false}, KeyCase{Key::W, true, false},
+                                           KeyCase{Key::PadA, true, false}, KeyCase{Key::PadRightTrigger, true, false},
+                                           KeyCase{Key::Z, false, true}, KeyCase{Key::Left, false, true},
+                                           KeyCase{Key::Down, false, true}, KeyCase{Key::A, false, true},
+                                           KeyCase{Key::S, false, true}, KeyCase{Key::PadB, false, true},
+                                           KeyCase{Key::PadLeftTrigger, false, true}, KeyCase{Key::Space, false, false},
+                                           KeyCase{Key::Return, false, false}));
+
+TEST_F(Driving, APedalIsDownWhileAnyOfItsInputsIs) {
+  Build();
+  auto* pedals = GameObject::Find("Pedals")->GetComponent<GasBrake>();
+  pedals->MajuDown();  // the on-screen pedal
+  engine::Input::QueueKeyDown(Key::Up);
+  Frames(1, kStep);
+  engine::Input::QueueKeyUp(Key::Up);
+  Frames(1, kStep);
+  EXPECT_TRUE(GasBrake::Gas) << "the pedal on screen is still held";
+  engine::Input::QueueKeyDown(Key::W);
+  engine::Input::QueueKeyDown(Key::D);
+  Frames(1, kStep);
+  pedals->MajuUp();
+  engine::Input::QueueKeyUp(Key::W);
+  Frames(1, kStep);
+  EXPECT_TRUE(GasBrake::Gas) << "D is still held";
+  engine::Input::QueueKeyUp(Key::D);
+  Frames(1, kStep);
+  EXPECT_FALSE(GasBrake::Gas);
+  // A key that goes up without having been pressed leaves a held pedal alone.
+  pedals->BrakeDown();
+  engine::Input::QueueKeyUp(Key::Z);
   Frames(1, kStep);
   EXPECT_TRUE(GasBrake::Brake);
-  engine::Input::QueueKeyUp(engine::Key::Z);
-  engine::Input::QueueKeyDown(engine::Key::Up);
-  engine::Input::QueueKeyDown(engine::Key::Space);
-  Frames(1, kStep);
-  EXPECT_FALSE(GasBrake::Brake);
-  EXPECT_FALSE(GasBrake::Gas);
 }
 
 TEST_F(Driving, AStoredSelectionThatNamesNoVehicleUsesVehicleOnesUpgrades) {

@@ -14,10 +14,14 @@
 #include "game/menu/button_bawah_select.h"
 #include "game/menu/garage.h"
 #include "game/menu/levels.h"
+#include "game/menu/pad_navigator.h"
+#include "game/menu/purchase_feedback.h"
 #include "game/menu/score_menu.h"
 #include "platform/audio/mixer.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/camera.h"
+#include "platform/system/application.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
@@ -126,6 +130,65 @@ TEST_F(Menu, AnOpenLevelStartsThroughTheOverlayAndALockedOneOnlyBeeps) {
   EXPECT_FALSE(Levels::onLoaded);
 }
 
+struct ShortCase {
+  const char* name;
+  const char* tab;
+  const char* button;
+  bool gems;
+};
+
+class ShortOf : public Menu, public ::testing::WithParamInterface<ShortCase> {};
+
+TEST_P(ShortOf, APurchaseThatCannotBeAffordedSaysSoByThePriceAndStillBeeps) {
+  const ShortCase& c = GetParam();
+  SetWallet(0, 0);
+  Open();
+  OpenTab(c.tab);
+  GameObject* button = In((std::string(c.tab[0] == 'V'   ? "Vehicles"
+                                       : c.tab[0] == 'S' ? "Shop"
+                                                         : "Garage") +
+                           " Tab")
+                              .c_str(),
+                          c.button);
+  ASSERT_NE(button, nullptr);
+  GameObject* line = &button->transform().Find("Short")->gameObject();
+  EXPECT_FALSE(line->activeSelf());
+  const int beeps = Beeps();
+  ClickObject(button);
+  EXPECT_EQ(Beeps() - beeps, 1);
+  ASSERT_TRUE(line->activeSelf());
+  EXPECT_EQ(line->GetComponent<engine::Text>()->text(), c.gems ? "Not enough gems" : "Not enough coins");
+  Seconds(PurchaseFeedback::kMessageSeconds + 0.2);
+  EXPECT_FALSE(line->activeSelf()) << "the message is short";
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, ShortOf,
+                         ::testing::Values(ShortCase{"CoinVehicle", "VEHICLES", "2", false},
+                                           ShortCase{"GemVehicle", "VEHICLES", "4", true},
+                                           ShortCase{"CoinUpgrade", "GARAGE", "Engine", false},
+                                           ShortCase{"GemUpgrade", "GARAGE", "Tire", true},
+                                           ShortCase{"Exchange", "SHOP", "Offer 1", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Menu, APurchasePopsItsCardAndTheBalanceCountsDown) {
+  const VehicleDef& van = *Content().Vehicle(2);
+  SetWallet(van.priceCoins + 500, 0);
+  Open();
+  OpenTab("VEHICLES");
+  GameObject* card = In("Vehicles Tab", "2");
+  const float rest = card->transform().localScale().x;
+  ClickObject(card);
+  ASSERT_EQ(Prefs::GetInt("Cars2", 0), 1);
+  EXPECT_EQ(ScoreMenu::coin, 500);
+  Frames(6);
+  EXPECT_GT(card->transform().localScale().x, rest + 0.01f) << "the bought card pops";
+  const std::string counting = GameObject::Find("Coins")->GetComponent<engine::Text>()->text();
+  EXPECT_NE(counting, "500") << "the balance counts down rather than jumping";
+  Seconds(1);
+  EXPECT_NEAR(card->transform().localScale().x, rest, 1e-4f);
+  EXPECT_EQ(GameObject::Find("Coins")->GetComponent<engine::Text>()->text(), "500");
+}
+
 // The purchase rule itself (exact price, one short, currencies, refusals) is
 // the wallet's table; each buyer here shows only that its press reaches the
 // rule with its own price and currency and applies its own effect.
@@ -222,6 +285,21 @@ TEST_F(Menu, GarageUpgradesAreKeptPerVehicleUpToTheirMaximum) {
   EXPECT_EQ(ScoreMenu::coin, coins);
   EXPECT_EQ(button->transform().Find("Level")->gameObject().GetComponent<engine::Text>()->text(),
             std::to_string(engineDef.maxUpgrade) + "/" + std::to_string(engineDef.maxUpgrade));
+  EXPECT_EQ(button->transform().Find("Price")->gameObject().GetComponent<engine::Text>()->text(), "MAX")
+      << "a maxed upgrade has no price left";
+  EXPECT_FALSE(button->transform().Find("Currency")->gameObject().activeSelf());
+  engine::SceneManager::LoadScene(0);
+  Frames(3);
+  OpenTab("GARAGE");
+  Frames(1);
+  EXPECT_EQ(In("Garage Tab", engineDef.garageName.c_str())
+                ->transform()
+                .Find("Price")
+                ->gameObject()
+                .GetComponent<engine::Text>()
+                ->text(),
+            "MAX")
+      << "and still shows MAX in a later visit";
   const GarageDef& tire = *Content().Garage(UpgradeKind::Tire);
   ClickObject(In("Garage Tab", tire.garageName.c_str()));
   EXPECT_EQ(Prefs::GetInt(tire.garageName + "2", 0), 1);
@@ -321,6 +399,116 @@ TEST_F(Menu, MusicSwitchedOffStaysOffWhenTheMenuIsLoadedAgain) {
   EXPECT_EQ(Prefs::GetInt("Music Settings", 1), 0);
   EXPECT_TRUE(MusicSound::Audio->mute());
   EXPECT_FLOAT_EQ(MusicSound::Audio->volume(), 0.25f);
+}
+
+TEST_F(Menu, ASwitchedOffToggleStillShowsWhatItSwitches) {
+  Open();
+  ASSERT_TRUE(Click("Settings Button"));
+  for (const char* name : {"Music Toggle", "Sound Toggle"}) {
+    GameObject* toggle = GameObject::Find(name);
+    ASSERT_NE(toggle, nullptr) << name;
+    GameObject* off = &toggle->transform().Find("Off Mark")->gameObject();
+    EXPECT_FALSE(off->activeSelf()) << name << " is on: its own icon shows";
+    toggle->GetComponent<engine::Toggle>()->SetIsOn(false);
+    Frames(1);
+    EXPECT_TRUE(off->activeSelf()) << name << " is off: the off icon takes the check mark's place";
+    ASSERT_NE(off->GetComponent<engine::Image>()->sprite(), nullptr);
+    toggle->GetComponent<engine::Toggle>()->SetIsOn(true);
+    Frames(1);
+    EXPECT_FALSE(off->activeSelf()) << name;
+  }
+}
+
+TEST_F(Menu, EscapeAsksQuitAndOnlyYesEndsTheGame) {
+  Open();
+  auto escape = [this] {
+    engine::Input::QueueKeyDown(engine::Key::Escape);
+    Frames(1);
+    engine::Input::QueueKeyUp(engine::Key::Escape);
+    Frames(1);
+  };
+  escape();
+  GameObject* question = GameObject::Find("Question");
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->GetComponent<engine::Text>()->text(), "Quit?");
+  ASSERT_TRUE(Click("Quit No"));
+  EXPECT_EQ(GameObject::Find("Quit Dialog"), nullptr);
+  escape();
+  escape();
+  EXPECT_EQ(GameObject::Find("Quit Dialog"), nullptr) << "Esc again closes the question";
+  EXPECT_FALSE(engine::Engine::quitRequested());
+  escape();
+  ASSERT_TRUE(Click("Quit Yes"));
+  EXPECT_TRUE(engine::Engine::quitRequested());
+}
+
+TEST_F(Menu, TheSettingsPanelHasAQuitButtonOnTheDesktopOnly) {
+  Open();
+  ASSERT_TRUE(Click("Settings Button"));
+  ASSERT_TRUE(Click("Quit"));
+  EXPECT_EQ(GameObject::Find("Settings Panel"), nullptr);
+  EXPECT_NE(GameObject::Find("Quit Dialog"), nullptr) << "it asks first";
+  EXPECT_FALSE(engine::Engine::quitRequested());
+
+  engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+  engine::SceneManager::LoadScene(0);
+  Frames(3);
+  ASSERT_TRUE(Click("Settings Button"));
+  EXPECT_EQ(GameObject::Find("Quit"), nullptr);
+}
+
+TEST_F(Menu, EscapeWithTheSettingsOpenClosesThemFirst) {
+  Open();
+  ASSERT_TRUE(Click("Settings Button"));
+  engine::Input::QueueKeyDown(engine::Key::Escape);
+  Frames(2);
+  EXPECT_EQ(GameObject::Find("Settings Panel"), nullptr);
+  EXPECT_EQ(GameObject::Find("Quit Dialog"), nullptr);
+}
+
+TEST_F(Menu, TheCloudsDriftAndComeRoundAgain) {
+  Open();
+  std::vector<GameObject*> clouds = GameObject::FindGameObjectsWithTag("Untagged");
+  std::erase_if(clouds, [](GameObject* go) { return go->name() != "Cloud"; });
+  ASSERT_FALSE(clouds.empty());
+  std::vector<float> before;
+  for (GameObject* c : clouds) before.push_back(c->transform().position().x);
+  Seconds(2);
+  for (size_t i = 0; i < clouds.size(); ++i)
+    EXPECT_GT(clouds[i]->transform().position().x, before[i] + 0.3f) << "cloud " << i << " stands still";
+  Seconds(300);  // long enough to cross the sky many times over
+  const float cam = engine::Camera::main()->transform().position().x;
+  for (GameObject* c : clouds) EXPECT_LT(std::fabs(c->transform().position().x - cam), 40) << "it came round again";
+}
+
+TEST_F(Menu, AGameControllersStickMovesAFocusAndAPressesTheFocusedButton) {
+  Open();
+  auto* nav = engine::FindObjectOfType<PadNavigator>();
+  ASSERT_NE(nav, nullptr);
+  auto tap = [this](engine::Key key) {
+    engine::Input::QueueKeyDown(key);
+    Frames(1);
+    engine::Input::QueueKeyUp(key);
+    Frames(1);
+  };
+  tap(engine::Key::PadDown);
+  ASSERT_NE(nav->focused(), nullptr) << "the first push puts the focus somewhere";
+  // Down as far as it goes: the tab bar at the bottom.
+  for (int i = 0; i < 6; ++i) tap(engine::Key::PadDown);
+  ASSERT_EQ(nav->focused()->gameObject().name().rfind("Tab ", 0), 0u) << nav->focused()->gameObject().name();
+  // Left as far as it goes: the first tab, the garage.
+  for (int i = 0; i < 6; ++i) tap(engine::Key::PadLeft);
+  EXPECT_EQ(nav->focused()->gameObject().name(), "Tab GARAGE");
+  EXPECT_GT(nav->focused()->transform().localScale().x, 1.0f) << "the focused button shows larger";
+  tap(engine::Key::PadA);
+  Frames(1);
+  EXPECT_NE(GameObject::Find("Garage Tab"), nullptr) << "A pressed the focused tab";
+  // Under the quit question only its two buttons can be reached.
+  engine::Input::QueueKeyDown(engine::Key::Escape);
+  Frames(2);
+  for (int i = 0; i < 4; ++i) tap(engine::Key::PadRight);
+  const std::string name = nav->focused()->gameObject().name();
+  EXPECT_TRUE(name == "Quit Yes" || name == "Quit No") << name;
 }
 
 TEST_F(Menu, ALaterScenesOwnSoundPlayerRemovesItselfAndTheFirstServes) {

@@ -71,6 +71,13 @@ EventTranslator::Action EventTranslator::Handle(const SDL_Event& e) {
     case SDL_FINGERUP:
       HandleFinger(e);
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      HandleController(e);
+      break;
     default:
       break;
   }
@@ -117,14 +124,120 @@ void EventTranslator::HandleKey(const SDL_Event& e, bool down, Action& action) {
   if (down && e.key.repeat) return;
   if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) action = Action::ToggleFullscreen;
   const auto key = KeyFromScancode(e.key.keysym.scancode);
-  if (!key) return;
-  const auto bit = static_cast<size_t>(*key);
+  if (key) SetKey(*key, down);
+}
+
+void EventTranslator::SetKey(Key key, bool down) {
+  const auto bit = static_cast<size_t>(key);
   if (down == keysHeld_.test(bit)) return;
   keysHeld_.set(bit, down);
   if (down)
-    Input::QueueKeyDown(*key);
+    Input::QueueKeyDown(key);
   else
-    Input::QueueKeyUp(*key);
+    Input::QueueKeyUp(key);
+}
+
+void EventTranslator::HandleController(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      // `which` is the device index here; every later event names the instance.
+      SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+      if (!pad) return;
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      for (const Pad& p : pads_)
+        if (p.id == id) {
+          SDL_GameControllerClose(pad);  // SDL holds one handle per device; keep the first
+          return;
+        }
+      pads_.push_back({id, pad});
+      return;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      const auto it = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.id == e.cdevice.which; });
+      if (it == pads_.end()) return;
+      SDL_GameControllerClose(static_cast<SDL_GameController*>(it->handle));
+      pads_.erase(it);
+      // Whatever it held is let go, as when the window loses focus.
+      for (Key k : {Key::PadA, Key::PadB, Key::PadX, Key::PadY, Key::PadStart, Key::PadBack, Key::PadLeftTrigger,
+                    Key::PadRightTrigger, Key::PadUp, Key::PadDown, Key::PadLeft, Key::PadRight})
+        SetKey(k, false);
+      return;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A:
+          SetKey(Key::PadA, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_B:
+          SetKey(Key::PadB, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_X:
+          SetKey(Key::PadX, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_Y:
+          SetKey(Key::PadY, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_START:
+          SetKey(Key::PadStart, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_BACK:
+          SetKey(Key::PadBack, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          SetKey(Key::PadUp, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          SetKey(Key::PadDown, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          SetKey(Key::PadLeft, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          SetKey(Key::PadRight, down);
+          break;
+        default:
+          break;
+      }
+      return;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      // Past half way counts as pressed; back under a third as released, so a
+      // trigger resting near the middle does not flicker.
+      const int v = e.caxis.value;
+      auto axis = [&](Key key, bool pressed, bool released) {
+        if (pressed) SetKey(key, true);
+        if (released) SetKey(key, false);
+      };
+      switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+          axis(Key::PadLeftTrigger, v > 16384, v < 10923);
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+          axis(Key::PadRightTrigger, v > 16384, v < 10923);
+          break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+          axis(Key::PadLeft, v<-16384, v> - 10923);
+          axis(Key::PadRight, v > 16384, v < 10923);
+          break;
+        case SDL_CONTROLLER_AXIS_LEFTY:  // SDL's y grows downwards
+          axis(Key::PadUp, v<-16384, v> - 10923);
+          axis(Key::PadDown, v > 16384, v < 10923);
+          break;
+        default:
+          break;
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void EventTranslator::CloseControllers() {
+  for (const Pad& p : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(p.handle));
+  pads_.clear();
 }
 
 void EventTranslator::HandleFinger(const SDL_Event& e) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/input/key.h"
@@ -39,6 +40,9 @@ class EventTranslator {
   static constexpr int kOpeningFrames = 30;
   // Queues an up for every pointer and key held.
   void ReleaseAll();
+  // Closes the game controllers opened on their "added" events.
+  void CloseControllers();
+  int controllersOpen() const { return static_cast<int>(pads_.size()); }
 
   bool mouseHeld() const { return mouseHeld_; }
   int fingersHeld() const;
@@ -54,6 +58,8 @@ class EventTranslator {
   void HandleWindowEvent(const SDL_Event& e, Action& action);
   void HandleKey(const SDL_Event& e, bool down, Action& action);
   void HandleFinger(const SDL_Event& e);
+  void HandleController(const SDL_Event& e);
+  void SetKey(Key key, bool down);
 
   int framesOpen_ = 0;
   uint32_t windowId_ = 0;
@@ -62,6 +68,11 @@ class EventTranslator {
   Vector2 mouseLast_;
   std::array<Finger, kMaxFingers> fingers_{};
   std::bitset<kKeyCount> keysHeld_;
+  struct Pad {
+    int32_t id = 0;  // SDL's joystick instance id
+    void* handle = nullptr;
+  };
+  std::vector<Pad> pads_;
 };
 
 }  // namespace engine

@@ -75,6 +75,7 @@ struct Host::Impl {
   int width = 0, height = 0;
   bool quit = false;
   bool videoUp = false;
+  bool padsUp = false;
   std::optional<bool> recordOnlyBefore;  // set once Open has changed it
 };
 
@@ -88,6 +89,8 @@ bool Host::audioOpen() const { return impl_ && impl_->audio.isOpen(); }
 const char* Host::rendererName() const { return impl_ && impl_->info.name ? impl_->info.name : ""; }
 int Host::width() const { return impl_ ? impl_->width : 0; }
 int Host::height() const { return impl_ ? impl_->height : 0; }
+int Host::controllersOpen() const { return impl_ ? impl_->events.controllersOpen() : 0; }
+
 uint32_t Host::windowId() const { return impl_ && impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
 bool Host::fullscreen() const { return impl_ && impl_->fullscreen; }
 
@@ -119,6 +122,10 @@ bool Host::Open(const HostOptions& options, std::string* error) {
     return Fail(error, (o.headless ? "cannot start offscreen video: " : "no display available: ") + why);
   }
   impl->videoUp = true;
+  // Game controllers work without setup and may come and go while the game
+  // runs: SDL reports every one plugged in (also those present at start) as
+  // an added device, which the event translator opens.
+  impl->padsUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   impl_ = std::move(impl);
   Impl& m = *impl_;
   if (!o.headless && !ShowsOnAScreen()) {
@@ -190,6 +197,8 @@ void Host::Close() {
   if (m.recordOnlyBefore) Application::SetRecordOnly(*m.recordOnlyBefore);
   if (m.renderer) SDL_DestroyRenderer(m.renderer);
   if (m.window) SDL_DestroyWindow(m.window);
+  m.events.CloseControllers();
+  if (m.padsUp) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (m.videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);

@@ -81,6 +81,8 @@ class Host {
   int height() const;
   // SDL's id of the window (0 when closed), for tests that push window events.
   uint32_t windowId() const;
+  // Game controllers plugged in and opened.
+  int controllersOpen() const;
 
   // Takes the queued SDL events into the engine; false once the window was
   // closed (Engine::RequestQuit has then been called).

@@ -199,6 +199,62 @@ TEST_F(HostInput, TheWindowsOwnOpeningPausesNothingButALaterHideDoes) {
   EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
 }
 
+// What a game controller's buttons and axes become.
+struct PadProbe : Component {
+  std::vector<Key> down, up;
+  void Update() override {
+    for (size_t k = 0; k < kKeyCount; ++k) {
+      if (Input::GetKeyDown(static_cast<Key>(k))) down.push_back(static_cast<Key>(k));
+      if (Input::GetKeyUp(static_cast<Key>(k))) up.push_back(static_cast<Key>(k));
+    }
+  }
+};
+
+TEST_F(HostInput, AGameControllerIsOpenedWhenPluggedInAndItsButtonsAndTriggersBecomeKeys) {
+  auto* pad = GameObject::Create("Pad Probe")->AddComponent<PadProbe>();
+  // A controller plugged in while the game runs.
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                               SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  Frame();
+  Frame();
+  EXPECT_EQ(host.controllersOpen(), 1);
+
+  auto button = [](Uint8 which, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = which;
+    Push(e);
+  };
+  auto axis = [](Uint8 which, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = which;
+    e.caxis.value = value;
+    Push(e);
+  };
+  button(SDL_CONTROLLER_BUTTON_A, true);
+  button(SDL_CONTROLLER_BUTTON_START, true);
+  axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+  axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);
+  Frame();
+  EXPECT_EQ(pad->down, (std::vector<Key>{Key::PadA, Key::PadStart, Key::PadRightTrigger, Key::PadLeft}));
+  axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 14000);  // between the two marks: still pressed
+  Frame();
+  EXPECT_TRUE(Input::GetKey(Key::PadRightTrigger));
+  axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+  Frame();
+  EXPECT_EQ(pad->up, std::vector<Key>{Key::PadRightTrigger});
+
+  // Unplugged: everything it held is let go.
+  ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+  Frame();
+  Frame();
+  EXPECT_EQ(host.controllersOpen(), 0);
+  EXPECT_FALSE(Input::GetKey(Key::PadA));
+  EXPECT_FALSE(Input::GetKey(Key::PadLeft));
+}
+
 TEST_F(HostInput, ResizeUpdatesScreenAndCameraAspect) {
   // The offscreen window really changes size; the event is what SDL then sends.
   SDL_SetWindowSize(SDL_GetWindowFromID(windowId), 400, 400);
