@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang clang-format clang-tidy
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format clang-tidy
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libbox2d-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev
   nlohmann-json3-dev libcpp-httplib-dev
