@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/core/log.h"
@@ -47,12 +48,14 @@ void Texture2D::Reinitialize(int width, int height, Color32 fill) {
   width_ = ClampSide(width, "width");
   height_ = ClampSide(height, "height");
   const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-  pixels_.resize(count * 4);
-  for (size_t i = 0; i < count; ++i) {
-    pixels_[i * 4 + 0] = fill.r;
-    pixels_[i * 4 + 1] = fill.g;
-    pixels_[i * 4 + 2] = fill.b;
-    pixels_[i * 4 + 3] = fill.a;
+  // Pictures read back from the disk cache are made this way before their
+  // pixels are copied in: a plain clear must not cost a pass per byte.
+  if (fill.r == fill.g && fill.g == fill.b && fill.b == fill.a) {
+    pixels_.assign(count * 4, fill.r);
+  } else {
+    pixels_.resize(count * 4);
+    const uint8_t quad[4] = {fill.r, fill.g, fill.b, fill.a};
+    for (size_t i = 0; i < count; ++i) std::memcpy(pixels_.data() + i * 4, quad, 4);
   }
   ++version_;
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "game/art/game_art.h"
@@ -82,6 +83,31 @@ TEST_F(ArtDiskCacheTest, ADamagedStaleOrForeignEntryIsNeverTrusted) {
   std::filesystem::copy_file(ArtDiskCache::PathOf("picture", "coin_10"), ArtDiskCache::PathOf("picture", "coin_5"),
                              std::filesystem::copy_options::overwrite_existing);
   EXPECT_FALSE(ArtDiskCache::Load("picture", "coin_5"));
+}
+
+// The header before the payload has the length of the key, so the checksum's
+// words straddle the header and the payload at every offset: each comes back
+// whole, and a flip at either end of the payload is still caught.
+TEST_F(ArtDiskCacheTest, EveryKeyLengthAndPayloadSizeComesBackWholeAndIsChecked) {
+  for (size_t keyLength = 0; keyLength <= 8; ++keyLength) {
+    for (size_t size : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{4099}}) {
+      SCOPED_TRACE("key of " + std::to_string(keyLength) + ", payload of " + std::to_string(size));
+      const std::string key(keyLength, 'k');
+      std::vector<uint8_t> body(size);
+      for (size_t i = 0; i < size; ++i) body[i] = static_cast<uint8_t>(i * 7 + keyLength);
+      ArtDiskCache::Store("sound", key, body);
+      ASSERT_EQ(ArtDiskCache::Load("sound", key), body);
+      if (size == 0) continue;
+      const auto path = ArtDiskCache::PathOf("sound", key);
+      const std::vector<uint8_t> good = ReadAll(path);
+      for (size_t at : {good.size() - 8 - size, good.size() - 9}) {
+        std::vector<uint8_t> bad = good;
+        bad[at] ^= 0x01;
+        WriteAll(path, bad);
+        EXPECT_FALSE(ArtDiskCache::Load("sound", key)) << "byte " << at;
+      }
+    }
+  }
 }
 
 TEST_F(ArtDiskCacheTest, APictureIsReadBackAsPaintedAndADamagedOneIsPaintedAgain) {
