@@ -75,7 +75,8 @@ std::vector<uint8_t> PicturePayload(const StoredPicture& p) {
   return out;
 }
 
-std::optional<StoredPicture> PictureFrom(const std::vector<uint8_t>& in) {
+// Takes the payload over: its pixels become the texture's without a copy.
+std::optional<StoredPicture> PictureFrom(std::vector<uint8_t>&& in) {
   if (in.size() < kPictureHeader) return std::nullopt;
   const uint32_t w = Word(in, 0), h = Word(in, 1);
   if (w == 0 || h == 0 || w > 4096 || h > 4096 || in.size() != kPictureHeader + size_t{w} * h * 4) return std::nullopt;
@@ -86,8 +87,9 @@ std::optional<StoredPicture> PictureFrom(const std::vector<uint8_t>& in) {
   for (float f : {p.pivot.x, p.pivot.y, p.ppu, p.border.left, p.border.bottom, p.border.right, p.border.top})
     if (!std::isfinite(f)) return std::nullopt;
   if (!(p.ppu > 0)) return std::nullopt;
-  p.texture = Texture2D::Create(static_cast<int>(w), static_cast<int>(h));
-  if (!p.texture->SetRawPixels(std::span<const uint8_t>(in).subspan(kPictureHeader))) return std::nullopt;
+  in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(kPictureHeader));
+  p.texture = Texture2D::FromRawPixels(static_cast<int>(w), static_cast<int>(h), std::move(in));
+  if (!p.texture) return std::nullopt;
   p.texture->Apply();
   return p;
 }
@@ -101,7 +103,7 @@ std::shared_ptr<Sprite> Cached(const std::string& key, const std::string& name, 
   auto it = sprites.find(key);
   if (it != sprites.end()) return it->second;
   std::optional<StoredPicture> stored;
-  if (auto bytes = ArtDiskCache::Load("picture", key)) stored = PictureFrom(*bytes);
+  if (auto bytes = ArtDiskCache::Load("picture", key)) stored = PictureFrom(std::move(*bytes));
   if (!stored) {
     const ArtPicture pic = paint();
     stored = StoredPicture{pic.raster.ToTexture(), pic.pivot, pic.ppu, pic.border};
@@ -309,7 +311,7 @@ std::shared_ptr<Texture2D> SurfaceTexture(const StageDef& stage) {
   if (it != textures.end()) return it->second;
   std::shared_ptr<Texture2D> tex;
   if (auto bytes = ArtDiskCache::Load("picture", key))
-    if (auto stored = PictureFrom(*bytes)) tex = stored->texture;
+    if (auto stored = PictureFrom(std::move(*bytes))) tex = stored->texture;
   if (!tex) {
     tex = PaintSurface(stage).ToTexture();
     if (ArtDiskCache::enabled()) ArtDiskCache::Store("picture", key, PicturePayload({tex, {}, 1, {}}));

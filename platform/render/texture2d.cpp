@@ -33,6 +33,17 @@ std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, Color32 fill
   return std::make_shared<Texture2D>(width, height, fill);
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromRawPixels(int width, int height, std::vector<uint8_t>&& rgba) {
+  if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide ||
+      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return nullptr;
+  auto texture = std::make_shared<Texture2D>(0, 0);
+  texture->width_ = width;
+  texture->height_ = height;
+  texture->pixels_ = std::move(rgba);
+  return texture;
+}
+
 Texture2D::Texture2D(int width, int height, Color32 fill) : id_(++g_nextTextureId) {
   Reinitialize(width, height, fill);
   version_ = 1;
