@@ -16,7 +16,10 @@
 namespace {
 
 constexpr char kMagic[4] = {'C', 'H', 'A', 'C'};
-constexpr uint32_t kFormat = 1;
+// 2: the checksum runs in four lanes. The format is part of the file name as
+// well, so builds of either format sharing a cache dir do not overwrite each
+// other's entries back and forth.
+constexpr uint32_t kFormat = 2;
 // A sound loop is a few MB; anything far larger is not ours.
 constexpr uint64_t kMaxPayload = 64ull << 20;
 
@@ -25,45 +28,59 @@ std::filesystem::path& Dir() {
   return dir;
 }
 
-uint64_t Fnv1a(std::span<const uint8_t> bytes, uint64_t h = 1469598103934665603ull) {
+constexpr uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+uint64_t Fnv1a(std::span<const uint8_t> bytes, uint64_t h = kFnvOffset) {
   for (uint8_t b : bytes) {
     h ^= b;
-    h *= 1099511628211ull;
+    h *= kFnvPrime;
   }
   return h;
 }
 
-// The entry's checksum: FNV-1a's mixing over whole 64-bit words, so that a
-// megabyte picture is checked in a fraction of a millisecond. Fed in pieces
-// (the header, then the payload read straight into its own buffer), it sums
-// the same words as over the whole entry at once.
+// The entry's checksum: FNV-1a's mixing over whole 64-bit words in four
+// independent lanes (each word waits only on the one four places before it,
+// so a start's few megabytes are checked at memory speed), then the lanes and
+// the bytes left over. Fed in pieces (the header, then the payload read
+// straight into its own buffer), it sums the same as over the entry at once.
 class Checksum {
  public:
   void Add(std::span<const uint8_t> bytes) {
     size_t i = 0;
     if (held_ > 0) {
-      i = std::min(bytes.size(), 8 - held_);
+      i = std::min(bytes.size(), kBlock - held_);
       std::memcpy(carry_ + held_, bytes.data(), i);
       held_ += i;
-      if (held_ < 8) return;
+      if (held_ < kBlock) return;
       Mix(carry_);
       held_ = 0;
     }
-    for (; i + 8 <= bytes.size(); i += 8) Mix(bytes.data() + i);
+    for (; i + kBlock <= bytes.size(); i += kBlock) Mix(bytes.data() + i);
     held_ = bytes.size() - i;
     std::memcpy(carry_, bytes.data() + i, held_);
   }
-  uint64_t value() const { return Fnv1a({carry_, held_}, h_); }
+  uint64_t value() const {
+    uint64_t h = kFnvOffset;
+    for (uint64_t lane : lanes_) h = Step(h, lane);
+    return Fnv1a({carry_, held_}, h);
+  }
 
  private:
-  void Mix(const uint8_t* word) {
-    uint64_t w;
-    std::memcpy(&w, word, 8);
-    h_ = (h_ ^ w) * 1099511628211ull;
-    h_ ^= h_ >> 29;
+  static constexpr size_t kBlock = 32;
+  static uint64_t Step(uint64_t h, uint64_t word) {
+    h = (h ^ word) * kFnvPrime;
+    return h ^ (h >> 29);
   }
-  uint64_t h_ = 1469598103934665603ull;
-  uint8_t carry_[8] = {};
+  void Mix(const uint8_t* block) {
+    for (size_t k = 0; k < 4; ++k) {
+      uint64_t w;
+      std::memcpy(&w, block + 8 * k, 8);
+      lanes_[k] = Step(lanes_[k], w);
+    }
+  }
+  uint64_t lanes_[4] = {kFnvOffset, kFnvOffset + 1, kFnvOffset + 2, kFnvOffset + 3};
+  uint8_t carry_[kBlock] = {};
   size_t held_ = 0;
 };
 
@@ -111,12 +128,17 @@ std::optional<std::vector<uint8_t>> ReadEntry(int fd, std::string_view key) {
   const uint64_t length = Little(header, 16 + key.size(), 8);
   if (length != size - head - 8) return std::nullopt;
   std::vector<uint8_t> payload(static_cast<size_t>(length));
-  uint8_t tail[8];
-  if (!ReadAll(fd, payload) || !ReadAll(fd, tail)) return std::nullopt;
   Checksum sum;
   sum.Add(header);
-  sum.Add(payload);
-  if (sum.value() != Little(tail, 0, 8)) return std::nullopt;
+  // Summed a piece at a time as it arrives, while the piece is still in the cache.
+  constexpr size_t kPiece = 64 * 1024;
+  for (size_t at = 0; at < payload.size(); at += kPiece) {
+    const std::span<uint8_t> piece = std::span<uint8_t>(payload).subspan(at, std::min(kPiece, payload.size() - at));
+    if (!ReadAll(fd, piece)) return std::nullopt;
+    sum.Add(piece);
+  }
+  uint8_t tail[8];
+  if (!ReadAll(fd, tail) || sum.value() != Little(tail, 0, 8)) return std::nullopt;
   return payload;
 }
 
@@ -142,6 +164,8 @@ std::filesystem::path ArtDiskCache::PathOf(std::string_view kind, std::string_vi
       static_cast<uint8_t>(kArtGeneratorVersion), static_cast<uint8_t>(kArtGeneratorVersion >> 8),
       static_cast<uint8_t>(kArtGeneratorVersion >> 16), static_cast<uint8_t>(kArtGeneratorVersion >> 24)};
   h = Fnv1a(version, h);
+  const uint8_t format[1] = {static_cast<uint8_t>(kFormat)};
+  h = Fnv1a(format, h);
   char name[40];
   std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(h));
   return Dir() / (std::string(kind) + "-" + name);

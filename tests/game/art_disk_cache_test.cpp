@@ -89,8 +89,8 @@ TEST_F(ArtDiskCacheTest, ADamagedStaleOrForeignEntryIsNeverTrusted) {
 // words straddle the header and the payload at every offset: each comes back
 // whole, and a flip at either end of the payload is still caught.
 TEST_F(ArtDiskCacheTest, EveryKeyLengthAndPayloadSizeComesBackWholeAndIsChecked) {
-  for (size_t keyLength = 0; keyLength <= 8; ++keyLength) {
-    for (size_t size : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{4099}}) {
+  for (size_t keyLength = 0; keyLength <= 32; ++keyLength) {
+    for (size_t size : {size_t{0}, size_t{1}, size_t{31}, size_t{32}, size_t{33}, size_t{4099}}) {
       SCOPED_TRACE("key of " + std::to_string(keyLength) + ", payload of " + std::to_string(size));
       const std::string key(keyLength, 'k');
       std::vector<uint8_t> body(size);
