@@ -9,6 +9,7 @@
 #include "game/level/panel_finish.h"
 #include "game/level/pause_menu.h"
 #include "game/level/pause_restart.h"
+#include "game/menu/pad_navigator.h"
 #include "game/scenes/common_objects.h"
 #include "game/scenes/ui_art.h"
 #include "game/scenes/ui_kit.h"
@@ -135,6 +136,9 @@ void BuildPauseMenu(engine::Transform* canvas) {
       PushButton("Exit", &window->transform(), {kCenter, {0, -140}, {320, 70}}, UiArt::ButtonStop(), kInk, "MENU", 30);
   exit->onClick.AddCall(restart, &PauseRestart::Exit);
   for (auto* b : {resume, again, exit}) Pressable(b);
+  auto* pad = cover->gameObject().AddComponent<PadDialog>();
+  pad->back = resume;  // B resumes, as Start and Esc do
+  pad->first = resume;
   cover->gameObject().SetActive(false);
 
   auto* pause = PushButton("Pause", canvas, {kTopRight, {-16, -16}, {76, 64}, {1, 1}}, UiArt::Button(), kInk);
@@ -174,6 +178,8 @@ void BuildResults(engine::Transform* canvas) {
   auto* next = PushButton("Next", w, {kBottom, {0, 60}, {300, 76}}, UiArt::ButtonGo(), kInk, "NEXT", 34);
   next->onClick.AddCall(panel, &PanelFinish::NextLevel);
   Pressable(next);
+  // No way back here: the level is over, and only next pays it.
+  dim->gameObject().AddComponent<PadDialog>()->first = next;
   dim->gameObject().SetActive(false);
   next->gameObject().SetActive(false);
 
@@ -202,4 +208,6 @@ void BuildLevelInterface() {
   BuildPedals(canvas);
   BuildResults(canvas);
   BuildPauseMenu(canvas);
+  // After the pause menu, so that a Start that opens it finds Resume focused in the same frame.
+  canvasObject->AddComponent<PadNavigator>()->dialogsOnly = true;
 }

@@ -9,6 +9,7 @@
 #include "framework/time/on_closed_time.h"
 #include "framework/time/time_manager.h"
 #include "game/level/button_animation_car.h"
+#include "game/menu/pad_navigator.h"
 #include "game/menu/reward_offer.h"
 #include "game/menu/star_preview.h"
 #include "game/scenes/menu_theme.h"
@@ -48,6 +49,13 @@ GameObject* Dialog(const char* name, engine::Transform* parent, engine::Vector2 
   cover->rectTransform()->Stretch();
   window = &Picture("Window", &cover->transform(), {kCenter, {}, size}, UiArt::Panel(), menu::kWindow)->transform();
   return &cover->gameObject();
+}
+
+// What B presses on a dialog, and where the controller's focus starts.
+void PadKeys(GameObject* cover, engine::Button* back, engine::Button* first) {
+  auto* pad = cover->AddComponent<PadDialog>();
+  pad->back = back;
+  pad->first = first;
 }
 
 engine::Button* CloseButton(engine::Transform* window) {
@@ -106,6 +114,7 @@ void BuildOfferPanel(engine::Transform* canvas, const GameContent& content, cons
   panel->buttonWatch = watch;
   panel->textButton = CaptionOf(watch);
   panel->buttonX = CloseButton(window);
+  PadKeys(cover, panel->buttonX.get(), watch);  // the player opened it to watch
   panel->panel = cover;
   cover->SetActive(false);
 }
@@ -144,6 +153,8 @@ void BuildCrossPromote(engine::Transform* canvas, const PromoButtons& buttons) {
       PushButton("Install", window, {kBottom, {0, 56}, {300, 80}}, UiArt::ButtonGo(), menu::kInk, "INSTALL", 34);
   Pressable(install);
   auto* close = CloseButton(window);
+  // It opens by itself: a stray press must not install anything.
+  PadKeys(cover, close, close);
   promo->panel = cover;
 
   // Neither answer hides the panel by itself; the menu does it.
@@ -187,6 +198,7 @@ void BuildRatePrompt(engine::Transform* canvas, const GameContent& content) {
   send->onClick.AddCall(prompt, &StarPreview::SendButton);
   Pressable(later);
   Pressable(send);
+  PadKeys(cover, later, later);  // it opens by itself, like the campaign
 }
 
 }  // namespace
