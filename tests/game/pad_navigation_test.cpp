@@ -91,6 +91,8 @@ TEST_P(PausePad, MovesAmongTheButtonsAndPressesTheFocusedOne) {
   }
   ASSERT_NE(GameObject::Find("Pause Menu"), nullptr);
   ASSERT_EQ(engine::Time::timeScale, 0);
+  GameObject* resume = GameObject::Find("Resume");
+  const float restScale = c.open == Opener::PauseButton ? resume->transform().localScale().x : 1.0f;
   if (c.open == Opener::PauseButton) {
     EXPECT_EQ(Focused(), "") << "a pause asked for with the pointer shows no focus";
   } else {
@@ -104,6 +106,7 @@ TEST_P(PausePad, MovesAmongTheButtonsAndPressesTheFocusedOne) {
       EXPECT_EQ(engine::Time::timeScale, 1);
       EXPECT_EQ(GameObject::Find("Pause Menu"), nullptr);
       EXPECT_EQ(Score::Coins, 500) << "the same run goes on";
+      EXPECT_NEAR(resume->transform().localScale().x, restScale, 1e-5) << "focus and press leave no growth behind";
       break;
     case Outcome::StillPaused:
       EXPECT_EQ(engine::Time::timeScale, 0);
