@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Pad, QuitPad,
                                            QuitCase{"LeftEnter", {Key::Left, Key::Return}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Pad, TheSettingsOpenSwitchAndCloseFromTheControllerAndTheFocusComesBack) {
+TEST_F(Pad, TheSettingsOpenSwitchCloseAndQuitFromTheControllerAndTheFocusComesBack) {
   StartGame(0);
   Frames(2);
   // The settings button sits in the top right corner.
@@ -270,6 +270,14 @@ TEST_F(Pad, TheSettingsOpenSwitchAndCloseFromTheControllerAndTheFocusComesBack) 
   EXPECT_EQ(GameObject::Find("Settings Panel"), nullptr) << "B closes the panel";
   EXPECT_EQ(Focused(), "Settings Button") << "the focus goes back to where the panel was opened";
   EXPECT_TRUE(ShownFocused());
+  // And the way out, with the controller alone: the panel's Quit asks first.
+  Taps({Key::PadA, Key::PadRight});
+  ASSERT_EQ(Focused(), "Quit");
+  Taps({Key::PadA});
+  ASSERT_NE(GameObject::Find("Quit Dialog"), nullptr);
+  EXPECT_EQ(Focused(), "Quit No");
+  Taps({Key::PadLeft, Key::PadA});
+  EXPECT_TRUE(engine::Engine::quitRequested());
 }
 
 TEST_F(Pad, TheRatingPromptThatOpensByItselfStartsOnLaterAndBPutsItOff) {
