@@ -118,12 +118,20 @@ void BuildPedals(engine::Transform* canvas) {
 }
 
 void BuildPauseMenu(engine::Transform* canvas) {
+  auto* menu = canvas->gameObject().AddComponent<PauseMenu>();
+  // The pause button comes before the menu's cover: paused, it is dimmed
+  // with the level, and neither a tap nor the controller's focus reaches it.
+  auto* pause = PushButton("Pause", canvas, {kTopRight, {-16, -16}, {76, 64}, {1, 1}}, UiArt::Button(), kInk);
+  Picture("Icon", &pause->transform(), {kCenter, {}, {44, 44}}, UiArt::Pause(), kInk)->SetRaycastTarget(false);
+  pause->onClick.AddCall(menu, &PauseMenu::Open);
+  Pressable(pause);
+  menu->pauseButton = &pause->gameObject();
+
   auto* cover = Picture("Pause Menu", canvas, {}, nullptr, Color::Rgb(10, 14, 24, 200));
   cover->rectTransform()->Stretch();
   auto* window = Picture("Window", &cover->transform(), {kCenter, {}, {520, 420}}, UiArt::Panel(), kWindow);
   Label("Title", &window->transform(), {kTop, {0, -60}, {400, 60}}, "PAUSED", 48, kInk, TextAnchor::MiddleCenter, true);
   auto* restart = cover->gameObject().AddComponent<PauseRestart>();
-  auto* menu = canvas->gameObject().AddComponent<PauseMenu>();
   menu->panel = &cover->gameObject();
   menu->buttons = restart;
   auto* resume =
@@ -140,12 +148,6 @@ void BuildPauseMenu(engine::Transform* canvas) {
   pad->back = resume;  // B resumes, as Start and Esc do
   pad->first = resume;
   cover->gameObject().SetActive(false);
-
-  auto* pause = PushButton("Pause", canvas, {kTopRight, {-16, -16}, {76, 64}, {1, 1}}, UiArt::Button(), kInk);
-  Picture("Icon", &pause->transform(), {kCenter, {}, {44, 44}}, UiArt::Pause(), kInk)->SetRaycastTarget(false);
-  pause->onClick.AddCall(menu, &PauseMenu::Open);
-  Pressable(pause);
-  menu->pauseButton = &pause->gameObject();
 }
 
 void BuildResults(engine::Transform* canvas) {

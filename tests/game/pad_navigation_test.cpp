@@ -139,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {Key::PadDown, Key::PadDown, Key::PadDown, Key::PadDown, Key::PadA},
                   Outcome::Menu},
         PauseCase{"UpPastTheFirstStaysOnIt", Opener::Start, {Key::PadUp, Key::PadA}, Outcome::Resumed},
+        PauseCase{"NothingBesideResume", Opener::Start, {Key::PadRight, Key::PadA}, Outcome::Resumed},
         PauseCase{"DownUpA", Opener::Start, {Key::PadDown, Key::PadUp, Key::PadA}, Outcome::Resumed},
         PauseCase{"DownThenB", Opener::Start, {Key::PadDown, Key::PadB}, Outcome::Resumed},
         PauseCase{"EscapeThenEnter", Opener::Escape, {Key::Return}, Outcome::Resumed},
