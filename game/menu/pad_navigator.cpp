@@ -7,6 +7,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 
 using engine::Input;
@@ -15,6 +16,7 @@ using engine::Vector2;
 
 namespace {
 constexpr int kPadPointer = 904;
+constexpr float kSliderStep = 0.1f;  // of a slider's range, per push
 
 Vector2 CentreOf(const engine::Selectable& s) {
   auto* rt = s.gameObject().GetComponent<engine::RectTransform>();
@@ -51,10 +53,10 @@ PadNavigator::Screen PadNavigator::Look() const {
         out.dialog = &go;
       }
     }
-    // Buttons and switches: a tap is all either needs. A slider is not
-    // pressed at its middle, so it stays with the pointer.
+    // Buttons and switches take a tap; a slider is pushed along instead.
     engine::Selectable* widget = go.GetComponent<engine::Button>();
     if (!widget) widget = go.GetComponent<engine::Toggle>();
+    if (!widget) widget = go.GetComponent<engine::Slider>();
     if (widget && widget->IsInteractable()) out.widgets.push_back(widget);
   });
   if (dialogsOnly && !out.dialog) out.widgets.clear();
@@ -139,13 +141,22 @@ void PadNavigator::Update() {
     }
   }
 
-  if (Went({Key::PadLeft, Key::Left})) Move(screen, {-1, 0});
-  if (Went({Key::PadRight, Key::Right})) Move(screen, {1, 0});
+  // A focused slider across the screen takes left and right for its value.
+  auto* slider = dynamic_cast<engine::Slider*>(focus.get());
+  if (slider && (slider->direction() == engine::Slider::Direction::LeftToRight ||
+                 slider->direction() == engine::Slider::Direction::RightToLeft)) {
+    const float way = slider->direction() == engine::Slider::Direction::LeftToRight ? 1.0f : -1.0f;
+    if (Went({Key::PadLeft, Key::Left})) slider->SetNormalizedValue(slider->normalizedValue() - way * kSliderStep);
+    if (Went({Key::PadRight, Key::Right})) slider->SetNormalizedValue(slider->normalizedValue() + way * kSliderStep);
+  } else {
+    if (Went({Key::PadLeft, Key::Left})) Move(screen, {-1, 0});
+    if (Went({Key::PadRight, Key::Right})) Move(screen, {1, 0});
+  }
   if (Went({Key::PadUp, Key::Up})) Move(screen, {0, 1});
   if (Went({Key::PadDown, Key::Down})) Move(screen, {0, -1});
   if (Went({Key::PadA, Key::Return, Key::Space})) {
     if (engine::Selectable* f = focus.get(); f && f == shown) {
-      Press(*f);
+      if (!dynamic_cast<engine::Slider*>(f)) Press(*f);  // a tap would set it to its middle
     } else if (!f) {
       SetFocus(Entry(screen));
     }

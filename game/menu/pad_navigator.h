@@ -3,8 +3,9 @@
 // arrow keys move a focus from button to button (the nearest one the way it
 // is pushed), A, Enter or Space presses the focused one through the same
 // pointer events a finger makes, and B takes a dialog's way back. The focused
-// button is shown a little larger. Only what the player could tap counts:
-// under an open dialog, only the dialog's buttons and switches.
+// button is shown a little larger; a focused slider takes left and right for
+// its value. Only what the player could tap counts: under an open dialog,
+// only the dialog's buttons, switches and sliders.
 //
 // Focus shows only once the player has used the controller or the keys, and
 // from then on a dialog that opens starts with its first button focused, so

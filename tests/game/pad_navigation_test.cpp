@@ -15,6 +15,7 @@
 #include "game/menu/star_preview.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "tests/game/game_fixture.h"
 
@@ -267,6 +268,16 @@ TEST_F(Pad, TheSettingsOpenSwitchCloseAndQuitFromTheControllerAndTheFocusComesBa
   ASSERT_EQ(Focused(), "Sound Toggle") << "a switch takes the focus too";
   Taps({Key::PadA});
   EXPECT_NE(sound->isOn(), was) << "A flips it";
+  // Beside it, its volume: left and right move the value, not the focus.
+  Taps({Key::PadRight});
+  ASSERT_EQ(Focused(), "Sound Volume");
+  auto* volume = GameObject::Find("Sound Volume")->GetComponent<engine::Slider>();
+  const float full = volume->normalizedValue();
+  Taps({Key::PadLeft, Key::PadLeft, Key::PadLeft});
+  EXPECT_NEAR(volume->normalizedValue(), full - 0.3f, 1e-4);
+  Taps({Key::PadRight, Key::PadA});
+  EXPECT_NEAR(volume->normalizedValue(), full - 0.2f, 1e-4) << "A taps no slider to its middle";
+  EXPECT_EQ(Focused(), "Sound Volume");
   Taps({Key::PadB});
   EXPECT_EQ(GameObject::Find("Settings Panel"), nullptr) << "B closes the panel";
   EXPECT_EQ(Focused(), "Settings Button") << "the focus goes back to where the panel was opened";
