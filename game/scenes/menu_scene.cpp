@@ -212,7 +212,8 @@ void BuildMenuScene() {
   engine::Button* quit = BuildSettingsPanel(canvas, top.settings);
   BuildPromoDialogs(canvas, content, promo);
   QuitPrompt* prompt = BuildQuitPrompt(canvas);
-  prompt->closeFirst = GameObject::Find("Settings Panel");
+  for (PadDialog* other : canvasObject->GetComponentsInChildren<PadDialog>(true))
+    if (&other->gameObject() != prompt->dialog.get()) prompt->others.push_back(other);
   if (quit) quit->onClick.AddCall(prompt, &QuitPrompt::Ask);
   canvasObject->AddComponent<PadNavigator>();
   BuildMusic(0);

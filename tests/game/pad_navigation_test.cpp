@@ -292,7 +292,9 @@ TEST_F(Pad, TheSettingsOpenSwitchCloseAndQuitFromTheControllerAndTheFocusComesBa
   EXPECT_TRUE(engine::Engine::quitRequested());
 }
 
-TEST_F(Pad, TheRatingPromptThatOpensByItselfStartsOnLaterAndBPutsItOff) {
+class RatingBack : public Pad, public ::testing::WithParamInterface<Key> {};
+
+TEST_P(RatingBack, TheRatingPromptThatOpensByItselfStartsOnLaterAndBackPutsItOff) {
   StartGame(0);
   Frames(2);
   SceneManager::LoadScene(0);  // the second visit to the menu asks for a rating
@@ -301,10 +303,24 @@ TEST_F(Pad, TheRatingPromptThatOpensByItselfStartsOnLaterAndBPutsItOff) {
   EXPECT_EQ(Focused(), "Later");
   Tap(Key::PadUp);
   EXPECT_EQ(Focused().rfind("Star ", 0), 0u) << "the stars are reachable: " << Focused();
-  Taps({Key::PadB});
+  Taps({GetParam()});
   EXPECT_EQ(GameObject::Find("Rate Panel"), nullptr);
+  EXPECT_EQ(GameObject::Find("Quit Dialog"), nullptr) << "back answers the prompt, it asks nothing over it";
   EXPECT_TRUE(StarPreview::Preview) << "put off for this run, not answered";
   EXPECT_EQ(Prefs::GetInt("StarPreviewDone", 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pad, RatingBack, ::testing::Values(Key::PadB, Key::Escape),
+                         [](const auto& info) { return info.param == Key::PadB ? "B" : "Escape"; });
+
+TEST_F(Pad, EscapeOnTheWayIntoALevelAsksNothing) {
+  StartGame(0);
+  Frames(2);
+  ASSERT_TRUE(Click("Play"));
+  ASSERT_NE(GameObject::Find("Loading"), nullptr);
+  Tap(Key::Escape);
+  EXPECT_EQ(GameObject::Find("Quit Dialog"), nullptr) << "it would hide under the overlay";
+  EXPECT_TRUE(Until([] { return SceneManager::GetActiveScene().buildIndex == 1; }, 14));
 }
 
 }  // namespace
