@@ -35,7 +35,8 @@ namespace engine {
 struct HostOptions {
   // Offscreen video driver and software renderer, fixed 1/60 s frames as fast
   // as the CPU allows, links recorded instead of opened. Audio plays only when
-  // SDL_AUDIODRIVER names a driver (frames run faster than real time).
+  // SDL_AUDIODRIVER names a driver; each frame then waits until the device
+  // has taken that frame's length of sound, so the run is heard whole.
   bool headless = false;
   // Window (or offscreen picture) size in pixels; values outside
   // 1..kMaxSide fall back to the default.
@@ -110,6 +111,8 @@ class Host {
   RenderBackend* renderBackend();
 
  private:
+  void KeepPaceWithAudio(double seconds);
+
   struct Impl;
   void SyncSize();
   std::unique_ptr<Impl> impl_;
