@@ -2,9 +2,9 @@
 // One campaign for another of our games, as the configuration describes it: a
 // few seconds after loading the panel opens by itself, unless its cooldown
 // runs, the player already followed the link more often than allowed for this
-// campaign, a picture is missing, or another prompt is open. Install opens the link and counts the
-// click; close starts the cooldown. The icon button appears once both
-// pictures are at hand.
+// campaign, a picture is missing, or another prompt is open. Install opens the
+// link and counts the click; close starts the cooldown. The icon button
+// appears once both pictures are at hand.
 #include <string>
 #include <vector>
 

@@ -92,7 +92,8 @@ class Host {
   // previous frame (at most 0.1 s) in a window.
   double NextFrameSeconds();
   // PumpEvents, Engine::Frame (which draws and presents through the render
-  // hook) and, in a window without vsync, a sleep holding ~60 frames/s.
+  // hook) and, in a window without vsync, a sleep holding ~60 frames/s
+  // (headless with an audio device, the wait for the device instead).
   // False when the loop should end.
   bool RunFrame();
   bool RunFrame(double seconds);
