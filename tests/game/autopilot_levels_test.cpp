@@ -25,12 +25,18 @@ TEST_P(EveryLevel, IsFinishedByTheAutopilotWithCargoOnBoard) {
   const auto [vehicle, level] = GetParam();
   EnableAutopilot(true);
   BeginRun();
+  // Owned as well as selected: a selection that is not owned falls back to
+  // vehicle 1, which would quietly test the Pickup every time.
+  engine::Prefs::SetInt(GameKeys::Cars(vehicle), 1);
   engine::Prefs::SetInt(GameKeys::kSelectCars, vehicle);
   engine::Engine::Start(level);
   ASSERT_TRUE(RunUntilQuit(400)) << "vehicle " << vehicle << " on level " << level << " never ended";
   ASSERT_EQ(reports.size(), 1u);
   const std::string& line = reports[0];
   EXPECT_EQ(test::JsonNumber(line, "level"), level);
+  ASSERT_NE(Content().Vehicle(vehicle), nullptr);
+  EXPECT_EQ(test::JsonNumber(line, "totalBox"), Content().Vehicle(vehicle)->totalBox)
+      << "vehicle " << vehicle << " was not the one driven: " << line;
   EXPECT_EQ(test::JsonBool(line, "finished"), true) << "vehicle " << vehicle << ": " << line;
   EXPECT_GE(test::JsonNumber(line, "boxes").value_or(0), 1) << "vehicle " << vehicle << ": " << line;
   RecordProperty("result", line);
