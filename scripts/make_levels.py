@@ -16,6 +16,16 @@ OUT = os.path.join(HERE, "..", "assets", "levels")
 
 COIN_VALUES = [1, 5, 10, 25, 50, 100]
 
+ROUGH_FROM = 4
+ROUGH_BASE = float(os.environ.get("RB", 0.34))
+ROUGH_RISE = float(os.environ.get("RR", 0.006))
+ROUGH_LENGTH = float(os.environ.get("RL", 5))
+ROUGH_SLOPE = float(os.environ.get("RS", 16))
+ROUGH_SLOPE_CAP = float(os.environ.get("RSC", 42))
+ROUGH_FUEL_GAP = float(os.environ.get("RFG", 65))
+ROUGH_SHARE = float(os.environ.get("RSH", 0.55))
+ROUGH_SHARE_RISE = float(os.environ.get("RSR", 0.015))
+
 
 def level(n):
     stage = (n - 1) // PER_STAGE + 1
@@ -34,6 +44,14 @@ def level(n):
         "maxSlope": round(18 + 1.05 * (n - 1), 1),
         "maxKink": round(8 + 0.5 * (n - 1), 2),
     }
+    # From the fourth level on the ground gets rough: bumps that rattle the
+    # crates at a careful pace and throw them off at full speed. They take
+    # part of the slope the road may have, so the limit rises with them.
+    if n > ROUGH_FROM - 1:
+        terrain["rough"] = round(ROUGH_BASE + ROUGH_RISE * (n - ROUGH_FROM), 3)
+        terrain["roughLength"] = ROUGH_LENGTH
+        terrain["roughShare"] = round(ROUGH_SHARE + ROUGH_SHARE_RISE * (n - ROUGH_FROM), 3)
+        terrain["maxSlope"] = round(min(ROUGH_SLOPE_CAP, terrain["maxSlope"] + ROUGH_SLOPE), 1)
     pickups = []
     # Coin arcs: small values early, bigger ones deeper into a level and later levels.
     # Every level shows each of the six coin values at least once.
@@ -54,10 +72,11 @@ def level(n):
     for i in range(2 + stage):
         gx = rng.uniform(50, length - 20)
         pickups.append({"tag": "Berlian", "x": round(gx, 1), "height": 1.6})
-    # Fuel cans: often enough that a steady drive never runs dry.
     # Fuel cans: close enough that a steady drive never runs dry, the last one
-    # near enough to the finish to cross it with the engine running.
-    gap = 85 - 2 * k
+    # near enough to the finish to cross it with the engine running. Rough
+    # ground is taken slowly, so there the cans stand closer: the smallest
+    # tank lasts 16 s.
+    gap = 85 - 2 * k if "rough" not in terrain else ROUGH_FUEL_GAP - k
     count = max(1, int((length - 30) // gap))
     step = (length - 30) / (count + 0.5)
     for i in range(count):
