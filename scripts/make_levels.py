@@ -16,15 +16,24 @@ OUT = os.path.join(HERE, "..", "assets", "levels")
 
 COIN_VALUES = [1, 5, 10, 25, 50, 100]
 
+# Rough ground, from the fourth level on (the first three teach the pedals on
+# smooth hills). Its bumps are ROUGH_LENGTH metres apart and rise from
+# ROUGH_BASE metres by ROUGH_RISE a level; the rough share of the road rises
+# the same way. Taken at a careful pace they only rattle the crates; with the
+# gas held down they throw them off, so holding the gas no longer earns three
+# stars. The bumps take part of the slope a road may have, so rough levels
+# allow ROUGH_SLOPE degrees more (at most ROUGH_SLOPE_CAP), and their fuel
+# cans stand ROUGH_FUEL_GAP metres apart (less a metre a level within the
+# stage), close enough for the smallest tank (16 s) at that careful pace.
 ROUGH_FROM = 4
-ROUGH_BASE = float(os.environ.get("RB", 0.34))
-ROUGH_RISE = float(os.environ.get("RR", 0.006))
-ROUGH_LENGTH = float(os.environ.get("RL", 5))
-ROUGH_SLOPE = float(os.environ.get("RS", 16))
-ROUGH_SLOPE_CAP = float(os.environ.get("RSC", 42))
-ROUGH_FUEL_GAP = float(os.environ.get("RFG", 65))
-ROUGH_SHARE = float(os.environ.get("RSH", 0.55))
-ROUGH_SHARE_RISE = float(os.environ.get("RSR", 0.015))
+ROUGH_BASE = 0.34
+ROUGH_RISE = 0.006
+ROUGH_LENGTH = 5
+ROUGH_SHARE = 0.55
+ROUGH_SHARE_RISE = 0.02
+ROUGH_SLOPE = 16
+ROUGH_SLOPE_CAP = 42
+ROUGH_FUEL_GAP = 60
 
 
 def level(n):
@@ -44,10 +53,7 @@ def level(n):
         "maxSlope": round(18 + 1.05 * (n - 1), 1),
         "maxKink": round(8 + 0.5 * (n - 1), 2),
     }
-    # From the fourth level on the ground gets rough: bumps that rattle the
-    # crates at a careful pace and throw them off at full speed. They take
-    # part of the slope the road may have, so the limit rises with them.
-    if n > ROUGH_FROM - 1:
+    if n >= ROUGH_FROM:
         terrain["rough"] = round(ROUGH_BASE + ROUGH_RISE * (n - ROUGH_FROM), 3)
         terrain["roughLength"] = ROUGH_LENGTH
         terrain["roughShare"] = round(ROUGH_SHARE + ROUGH_SHARE_RISE * (n - ROUGH_FROM), 3)
@@ -73,9 +79,8 @@ def level(n):
         gx = rng.uniform(50, length - 20)
         pickups.append({"tag": "Berlian", "x": round(gx, 1), "height": 1.6})
     # Fuel cans: close enough that a steady drive never runs dry, the last one
-    # near enough to the finish to cross it with the engine running. Rough
-    # ground is taken slowly, so there the cans stand closer: the smallest
-    # tank lasts 16 s.
+    # near enough to the finish to cross it with the engine running; closer
+    # on rough ground, which is taken slowly.
     gap = 85 - 2 * k if "rough" not in terrain else ROUGH_FUEL_GAP - k
     count = max(1, int((length - 30) // gap))
     step = (length - 30) / (count + 0.5)

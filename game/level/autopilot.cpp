@@ -75,7 +75,7 @@ bool WheelsOnGround(const engine::GameObject& body) {
 // (a crest lifts the vehicle off it) and half as much in a dip.
 float BendAhead(float x, float nearY) {
   constexpr float kSpacing = 0.5f;
-  constexpr int kFrom = -2, kTo = 24;  // one metre behind to twelve ahead
+  constexpr int kFrom = -6, kTo = 24;  // from under the tailgate to twelve metres ahead
   float heights[kTo - kFrom + 1];
   for (int i = kFrom; i <= kTo; ++i)
     if (!GroundAt(x + kSpacing * static_cast<float>(i), nearY + 5, heights[i - kFrom])) return 0;
