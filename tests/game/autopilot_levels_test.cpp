@@ -61,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
 namespace {
 
 // The plainest player: the gas held from start to finish, never the brake.
+// The first levels reward it with three stars; from the fourth on the rough
+// ground throws crates off (or the vehicle over) at that speed, so it earns
+// fewer, while the careful autopilot above keeps its cargo. That is the
+// difficulty curve.
 class FullGas : public test::GameRun, public ::testing::WithParamInterface<int> {};
+
+constexpr int kFirstRoughLevel = 4;
 
 TEST_P(FullGas, HoldsTheGasAndNeverBrakes) {
   const int level = GetParam();
@@ -83,6 +89,11 @@ TEST_P(FullGas, HoldsTheGasAndNeverBrakes) {
   ASSERT_EQ(reports.size(), 1u);
   std::printf("full gas %s\n", reports[0].c_str());
   RecordProperty("result", reports[0]);
+  const double stars = test::JsonNumber(reports[0], "stars").value_or(0);
+  if (level < kFirstRoughLevel)
+    EXPECT_EQ(stars, 3) << "an early level should be easy: " << reports[0];
+  else
+    EXPECT_LT(stars, 3) << "holding the gas alone should not earn three stars here: " << reports[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FullGas, ::testing::Range(1, 19));
