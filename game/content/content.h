@@ -154,8 +154,8 @@ struct TerrainDef {
   // The steepest the road may get, in degrees: the hills are scaled down to it.
   // This is what keeps every level climbable.
   float maxSlope = 30.0f;
-  // How sharply the slope may turn over one metre, in degrees: crests that
-  // would throw a vehicle over are rounded off.
+  // How sharply the slope of the hills may turn over one metre, in degrees:
+  // crests that would throw a vehicle over are rounded off.
   float maxKink = 12.0f;
   // Rough ground: short, low bumps laid over the hills after they have been
   // fitted to the two limits above, so they keep their height however the
