@@ -71,8 +71,9 @@ bool WheelsOnGround(const engine::GameObject& body) {
 }
 
 // The sharpest bend of the ground over the next stretch: the change of slope
-// per metre, from heights half a metre apart, worst where the road falls away
-// (a crest lifts the vehicle off it) and half as much in a dip.
+// per metre, from heights taken every half metre and compared a metre apart.
+// It counts in full where the road falls away (a crest lifts the vehicle off
+// it) and half in a dip.
 float BendAhead(float x, float nearY) {
   constexpr float kSpacing = 0.5f;
   constexpr int kFrom = -6, kTo = 24;  // from under the tailgate to twelve metres ahead
@@ -263,10 +264,10 @@ void Autopilot::Drive(const Cars& car) {
   if (trace && now - lastTrace >= 0.5) {
     lastTrace = now;
     std::fprintf(stderr,
-                 "t=%.1f x=%.1f y=%.2f vx=%.2f vy=%.2f tilt=%.0f pitch=%.0f ground=%d slope=%.0f/%.0f/%.0f gas=%d "
-                 "brake=%d box=%d\n",
+                 "t=%.1f x=%.1f y=%.2f vx=%.2f vy=%.2f tilt=%.0f pitch=%.0f ground=%d slope=%.0f/%.0f/%.0f bend=%.2f "
+                 "pace=%.1f gas=%d brake=%d box=%d\n",
                  now - startTime, pos.x, pos.y - here, v.x, v.y, tilt, pitch, grounded ? 1 : 0, slopeHere, slopeNear,
-                 slopeFar, gas, brake, BoxValue::box.get());
+                 slopeFar, road.bend, target, gas, brake, BoxValue::box.get());
   }
   Hold(kGasPointer, "Gas Pedal", gasHeld, gas);
   Hold(kBrakePointer, "Brake Pedal", brakeHeld, brake);
