@@ -46,7 +46,13 @@ struct RenderBackend::Parts {
 };
 
 RenderBackend::RenderBackend(SDL_Renderer* renderer, std::optional<FontFiles> fonts)
-    : renderer_(renderer), parts_(std::make_unique<Parts>(renderer, std::move(fonts))) {}
+    : renderer_(renderer), parts_(std::make_unique<Parts>(renderer, std::move(fonts))) {
+  // Only the software renderer scales copies pixel by pixel on the CPU; a GPU
+  // scales them for free, and the copies would only take its memory.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    parts_->batch.UseScaledCopies(&parts_->textures);
+}
 
 RenderBackend::~RenderBackend() = default;
 

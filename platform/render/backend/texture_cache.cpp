@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/log.h"
@@ -22,7 +23,82 @@ SDL_Texture* TextureCache::Get(const Texture2D& source) {
   return e.failed ? nullptr : e.texture;
 }
 
+SDL_Texture* TextureCache::Scaled(const Texture2D& source, const SDL_Rect& texels, int w, int h) {
+  auto it = entries_.find(source.id());
+  if (it == entries_.end() || it->second.failed || it->second.version != source.version()) return nullptr;
+  Entry& e = it->second;
+  if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxScaledPixels) return nullptr;
+  if (texels.w <= 0 || texels.h <= 0 || texels.x < 0 || texels.y < 0 || texels.x > e.width - texels.w ||
+      texels.y > e.height - texels.h)
+    return nullptr;
+  ScaledCopy* found = nullptr;
+  for (ScaledCopy& s : e.scaled)
+    if (s.x == texels.x && s.y == texels.y && s.tw == texels.w && s.th == texels.h && s.w == w && s.h == h) {
+      found = &s;
+      break;
+    }
+  if (!found) {
+    if (e.scaled.size() >= kMaxScaledPerTexture) {
+      auto oldest = std::min_element(e.scaled.begin(), e.scaled.end(),
+                                     [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
+      if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+      e.scaled.erase(oldest);
+    }
+    e.scaled.push_back({texels.x, texels.y, texels.w, texels.h, w, h, nullptr, frame_});
+    return nullptr;
+  }
+  const bool askedBefore = found->lastUsed + 1 >= frame_ && found->lastUsed < frame_;
+  if (!found->texture && askedBefore) found->texture = MakeScaled(source, *found);
+  found->lastUsed = frame_;
+  return found->texture;
+}
+
+// Nearest texel of each pixel's centre, the way the renderer scales.
+SDL_Texture* TextureCache::MakeScaled(const Texture2D& source, const ScaledCopy& s) {
+  const auto& px = source.pixels();
+  const size_t sw = static_cast<size_t>(source.width());
+  std::vector<int> cols(static_cast<size_t>(s.w));
+  for (int x = 0; x < s.w; ++x)
+    cols[static_cast<size_t>(x)] = s.x + static_cast<int>((2 * static_cast<int64_t>(x) + 1) * s.tw / (2 * s.w));
+  std::vector<uint8_t> out(static_cast<size_t>(s.w) * static_cast<size_t>(s.h) * 4);
+  bool opaque = true;
+  for (int y = 0; y < s.h; ++y) {
+    const size_t sy = static_cast<size_t>(s.y + static_cast<int>((2 * static_cast<int64_t>(y) + 1) * s.th / (2 * s.h)));
+    const uint8_t* row = px.data() + sy * sw * 4;
+    uint8_t* dst = out.data() + static_cast<size_t>(y) * static_cast<size_t>(s.w) * 4;
+    for (int x = 0; x < s.w; ++x, dst += 4) {
+      const uint8_t* t = row + static_cast<size_t>(cols[static_cast<size_t>(x)]) * 4;
+      std::copy(t, t + 4, dst);
+      opaque = opaque && t[3] == 255;
+    }
+  }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s.w, s.h);
+  if (!t) return nullptr;
+  if (SDL_UpdateTexture(t, nullptr, out.data(), s.w * 4) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  ++scaledMade_;
+  return t;
+}
+
+void TextureCache::DropScaled(Entry& e) {
+  for (ScaledCopy& s : e.scaled)
+    if (s.texture) SDL_DestroyTexture(s.texture);
+  e.scaled.clear();
+}
+
+size_t TextureCache::scaledKept() const {
+  size_t n = 0;
+  for (const auto& [id, e] : entries_)
+    for (const ScaledCopy& s : e.scaled) n += s.texture ? 1 : 0;
+  return n;
+}
+
 bool TextureCache::Upload(const Texture2D& source, Entry& e) {
+  DropScaled(e);  // they show the old pixels
   const int w = source.width(), h = source.height();
   if (source.pixels().size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return false;
   if (e.texture && (e.width != w || e.height != h)) {
@@ -64,18 +140,30 @@ void TextureCache::EndFrame() {
   ++frame_;
   if (frame_ % kSweepEveryFrames != 0) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    Entry& e = it->second;
+    if (frame_ - e.lastUsed > kEvictAfterFrames) {
+      DropScaled(e);
+      if (e.texture) SDL_DestroyTexture(e.texture);
       it = entries_.erase(it);
-    } else {
-      ++it;
+      continue;
     }
+    for (auto s = e.scaled.begin(); s != e.scaled.end();) {
+      if (frame_ - s->lastUsed > kScaledEvictAfterFrames) {
+        if (s->texture) SDL_DestroyTexture(s->texture);
+        s = e.scaled.erase(s);
+      } else {
+        ++s;
+      }
+    }
+    ++it;
   }
 }
 
 void TextureCache::Clear() {
-  for (auto& [id, e] : entries_)
+  for (auto& [id, e] : entries_) {
+    DropScaled(e);
     if (e.texture) SDL_DestroyTexture(e.texture);
+  }
   entries_.clear();
 }
 
