@@ -264,7 +264,7 @@ bool GeometryBatch::DrawTextured(SDL_Renderer* renderer, SDL_Texture* texture, c
       const int w = static_cast<int>(br.position.x - tl.position.x),
                 h = static_cast<int>(br.position.y - tl.position.y);
       if (x1 > x0 && y1 > y0 && (x1 - x0 != w || y1 - y0 != h))
-        copy = scaled_->Scaled(*source, {x0, y0, x1 - x0, y1 - y0}, w, h);
+        copy = scaled_->Scaled(*source, {x0, y0, x1 - x0, y1 - y0}, w, h, tl.color);
     }
     if (!copy) {
       run.insert(run.end(), q, q + 6);
@@ -272,8 +272,10 @@ bool GeometryBatch::DrawTextured(SDL_Renderer* renderer, SDL_Texture* texture, c
     }
     flushRun(run.data(), run.size());
     run.clear();
+    // The copy carries the tint; only a fade is left to the vertices.
     SDL_Vertex quad[4] = {tl, tr, br, bl};
     quad[0].tex_coord = {0, 0}, quad[1].tex_coord = {1, 0}, quad[2].tex_coord = {1, 1}, quad[3].tex_coord = {0, 1};
+    for (SDL_Vertex& v : quad) v.color = {255, 255, 255, tl.color.a};
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     const bool swap = blended(copy, tl.color.a != 255);
     ok = SubmitVertices(renderer, copy, quad, 4, kQuad, 6) && ok;

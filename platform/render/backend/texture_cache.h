@@ -16,6 +16,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Color;
 
 namespace engine {
 
@@ -26,7 +27,7 @@ class TextureCache {
   static constexpr uint64_t kEvictAfterFrames = 300;
   static constexpr uint64_t kSweepEveryFrames = 60;
 
-  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit TextureCache(SDL_Renderer* renderer);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -35,12 +36,14 @@ class TextureCache {
   // the upload failed (logged once per version).
   SDL_Texture* Get(const Texture2D& texture);
   // The texels `texels` of `texture` already scaled to w x h (nearest
-  // texel, as the renderer samples), for drawing unscaled; nullptr when there
+  // texel, as the renderer samples) and multiplied by `tint` (its alpha is
+  // not used: a fade stays with the vertices), for drawing unscaled and
+  // untinted, which copies straight; nullptr when there
   // is none yet. A size is only made once it has been asked for in two frames
   // running, so a picture that changes size every frame (a pulsing button)
   // costs nothing extra. Copies are remade with the texture (a new version)
   // and dropped when unused like the texture itself. Call after Get().
-  SDL_Texture* Scaled(const Texture2D& texture, const SDL_Rect& texels, int w, int h);
+  SDL_Texture* Scaled(const Texture2D& texture, const SDL_Rect& texels, int w, int h, const SDL_Color& tint);
   // Once per frame, after drawing.
   void EndFrame();
   void Clear();
@@ -58,9 +61,10 @@ class TextureCache {
 
  private:
   struct ScaledCopy {
-    int x = 0, y = 0, tw = 0, th = 0;  // the texels
-    int w = 0, h = 0;                  // the size they are drawn at
-    SDL_Texture* texture = nullptr;    // null until asked for in a second frame
+    int x = 0, y = 0, tw = 0, th = 0;   // the texels
+    int w = 0, h = 0;                   // the size they are drawn at
+    uint8_t r = 255, g = 255, b = 255;  // the tint
+    SDL_Texture* texture = nullptr;     // null until asked for in a second frame
     uint64_t lastUsed = 0;
   };
   struct Entry {
@@ -69,6 +73,7 @@ class TextureCache {
     uint64_t version = 0;
     int width = 0;
     int height = 0;
+    uint32_t format = 0;
     uint64_t lastUsed = 0;
     bool failed = false;
   };
@@ -76,7 +81,14 @@ class TextureCache {
   SDL_Texture* MakeScaled(const Texture2D& source, const ScaledCopy& s);
   static void DropScaled(Entry& e);
 
+  // The pixel format of an opaque picture's copy: the window's own on the
+  // software renderer (its copies are then plain row copies), else RGBA.
+  uint32_t OpaqueFormat() const;
+
   SDL_Renderer* renderer_;
+  bool software_ = false;
+  uint32_t windowFormat_ = 0;  // 0: none known, or one with alpha
+  std::vector<uint8_t> converted_;
   std::unordered_map<uint64_t, Entry> entries_;
   uint64_t frame_ = 0;
   uint64_t uploads_ = 0;

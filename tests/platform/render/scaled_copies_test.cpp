@@ -71,6 +71,7 @@ std::shared_ptr<Texture2D> Checker() {
 }
 
 using ScaledCopies = SoftwareTarget;
+constexpr SDL_Color kWhite{255, 255, 255, 255};
 
 TEST_F(ScaledCopies, MadeOnTheSecondFrameAskedThenReusedAndRemadeWithTheTexture) {
   TextureCache cache(renderer);
@@ -78,7 +79,7 @@ TEST_F(ScaledCopies, MadeOnTheSecondFrameAskedThenReusedAndRemadeWithTheTexture)
   const SDL_Rect all{0, 0, 2, 2};
   auto frame = [&](int w, int h) {
     EXPECT_NE(cache.Get(*tex), nullptr);
-    SDL_Texture* t = cache.Scaled(*tex, all, w, h);
+    SDL_Texture* t = cache.Scaled(*tex, all, w, h, kWhite);
     cache.EndFrame();
     return t;
   };
@@ -118,9 +119,9 @@ TEST_F(ScaledCopies, RefusesTexelsOutsideTheTextureAndTexturesNotUploaded) {
   const SDL_Rect bad[] = {{-1, 0, 2, 2}, {0, 0, 3, 2}, {1, 1, 2, 1}, {0, 0, 0, 2}, {0, 2, 2, 1}};
   for (int f = 0; f < 3; ++f) {
     cache.Get(*tex);
-    for (const SDL_Rect& r : bad) EXPECT_EQ(cache.Scaled(*tex, r, 10, 10), nullptr) << r.x << "," << r.y;
-    EXPECT_EQ(cache.Scaled(*tex, {0, 0, 2, 2}, 0, 10), nullptr);
-    EXPECT_EQ(cache.Scaled(*other, {0, 0, 2, 2}, 10, 10), nullptr) << "never uploaded";
+    for (const SDL_Rect& r : bad) EXPECT_EQ(cache.Scaled(*tex, r, 10, 10, kWhite), nullptr) << r.x << "," << r.y;
+    EXPECT_EQ(cache.Scaled(*tex, {0, 0, 2, 2}, 0, 10, kWhite), nullptr);
+    EXPECT_EQ(cache.Scaled(*other, {0, 0, 2, 2}, 10, 10, kWhite), nullptr) << "never uploaded";
     cache.EndFrame();
   }
   EXPECT_EQ(cache.scaledMade(), 0u);
@@ -128,7 +129,7 @@ TEST_F(ScaledCopies, RefusesTexelsOutsideTheTextureAndTexturesNotUploaded) {
 
 // The same meshes drawn with and without the copies, frame after frame,
 // land on the same pixels (to the blender's rounding): whole texels scaled by whole factors, a faded
-// quad, a flipped one (not upright in texture space: drawn as before), and a
+// quad, tinted ones, a flipped one (not upright in texture space: drawn as before), and a
 // part of the texture.
 TEST_F(ScaledCopies, DrawTheSamePixelsAsScalingEveryFrame) {
   TextureCache cache(renderer);
@@ -139,7 +140,9 @@ TEST_F(ScaledCopies, DrawTheSamePixelsAsScalingEveryFrame) {
   AddRect(mesh, 24, 2, 36, 14, {1, 1, 1, 0.5f});
   AddRect(mesh, 40, 2, 60, 22, Color::White(), {1, 0}, {0, 1});
   AddRect(mesh, 2, 26, 14, 44, Color::White(), {0.5f, 0}, {1, 1});
-  AddRect(mesh, -8, 30, 20, 46, Color::White());  // past the left edge
+  AddRect(mesh, -8, 30, 20, 46, Color::White());            // past the left edge
+  AddRect(mesh, 24, 16, 38, 30, {0.2f, 0.6f, 0.9f, 1});     // tinted
+  AddRect(mesh, 40, 26, 60, 46, {0.9f, 0.3f, 0.5f, 0.6f});  // tinted and faded
   auto draw = [&](bool copies) {
     GeometryBatch batch;
     if (copies) batch.UseScaledCopies(&cache);
