@@ -47,6 +47,14 @@ bool StripCache::Draw(GeometryBatch& batch, const StripRenderer& strip, const Dr
   // Pieces line up with the pixel grid only under a plain scale and shift.
   if (toPixels.b != 0 || toPixels.c != 0 || !(toPixels.a > 0) || !(toPixels.d != 0) || width <= 0 || height <= 0)
     return false;
+  // While the camera zooms every piece would be remade every frame: the band
+  // is drawn as usual until the scale holds for a frame.
+  if (toPixels.a != scaleX_ || toPixels.d != scaleY_) {
+    scaleX_ = toPixels.a;
+    scaleY_ = toPixels.d;
+    settledFrame_ = frame_ + 1;
+  }
+  if (frame_ < settledFrame_) return false;
   WorldRect box;
   if (!strip.Bounds(box, view)) return true;
   const Color c = strip.color();

@@ -5,7 +5,8 @@
 // band does not change as the camera scrolls along it. Each piece is drawn
 // from a renderer of its own and copied into the frame; a piece is remade
 // when the band, its colour, its texture's pixels, its transform or the
-// camera's scale change, and dropped once it has been out of view for a while.
+// camera's scale change (once the scale holds still), and dropped once it has
+// been out of view for a while.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -72,6 +73,8 @@ class StripCache {
   std::map<std::pair<const StripRenderer*, int64_t>, Piece> pieces_;
   uint64_t frame_ = 0;
   uint64_t made_ = 0;
+  float scaleX_ = 0, scaleY_ = 0;  // the camera's scale when last drawn
+  uint64_t settledFrame_ = 0;
   // The pieces' own renderer and its copy of the band's texture.
   SDL_Surface* canvas_ = nullptr;
   SDL_Renderer* painter_ = nullptr;

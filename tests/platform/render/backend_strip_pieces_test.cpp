@@ -35,6 +35,7 @@ class StripPieces : public HostFixture {
 
 TEST_F(StripPieces, AreMadeOnceAndRemadeWhenTheBandChanges) {
   StartBand({200, 40, 40, 255});
+  Frames(2);  // the first frame at a scale draws the band as usual
   auto shot = Shot();
   const uint64_t first = Made();
   ASSERT_GT(first, 0u) << "the software renderer draws the band from pieces";
@@ -93,6 +94,23 @@ TEST_F(StripPieces, FollowTheBandsTransform) {
   shot = Shot();
   EXPECT_TRUE(Near(Band(shot, 160), Of(kBackground))) << Band(shot, 160);
   EXPECT_TRUE(Near(At(shot, 160, 90 - 54), {200, 40, 40})) << "18 pixels a unit, 3 units up";
+}
+
+// A zoom changes the scale every frame; pieces made for each step would cost
+// more than drawing the band. They are made once the scale holds.
+TEST_F(StripPieces, WaitForAZoomToSettle) {
+  StartBand({200, 40, 40, 255});
+  Frames(2);
+  const uint64_t still = Made();
+  for (int i = 1; i <= 4; ++i) {
+    Camera::main()->SetOrthographicSize(5.0f + 0.25f * static_cast<float>(i));
+    Frames(1);
+    EXPECT_EQ(Made(), still) << "step " << i;
+  }
+  Frames(2);
+  EXPECT_GT(Made(), still);
+  const auto shot = Shot();
+  EXPECT_TRUE(Near(Band(shot, 160), {200, 40, 40})) << Band(shot, 160);
 }
 
 }  // namespace
