@@ -65,6 +65,10 @@ bool StripCache::Draw(GeometryBatch& batch, const StripRenderer& strip, const Dr
   const double u0 = std::max(-static_cast<double>(toPixels.tx), a * box.xMin);
   const double u1 = std::min(static_cast<double>(width) - toPixels.tx, a * box.xMax);
   if (!(u1 > u0)) return true;
+  // Columns and rows must stay well inside int (a camera at a far-off point).
+  constexpr double kFar = 1e9;
+  if (!(std::fabs(u0) < kFar && std::fabs(u1) < kFar && std::fabs(toPixels.tx) < kFar && std::fabs(toPixels.ty) < kFar))
+    return false;
   const int64_t first = static_cast<int64_t>(std::floor(u0 / kPieceWidth));
   const int64_t last = static_cast<int64_t>(std::floor(u1 / kPieceWidth));
   if (last - first + 1 > kMostColumns) return false;
@@ -142,7 +146,7 @@ bool StripCache::Paint(const StripRenderer& strip, int64_t column, Piece& piece)
     indices.insert(indices.end(), {i0, i1, i2});
   }
   if (indices.empty()) return true;
-  if (!std::isfinite(lo) || !std::isfinite(hi) || hi - lo + 3 > kMaxPieceHeight) return false;
+  if (!(std::fabs(lo) < 1e9f && std::fabs(hi) < 1e9f) || hi - lo + 3 > kMaxPieceHeight) return false;
   const int top = static_cast<int>(lo) - 1;
   const int rows = static_cast<int>(hi) - top + 2;
   for (SDL_Vertex& v : vertices) v.position.y -= static_cast<float>(top);
