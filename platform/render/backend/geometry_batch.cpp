@@ -247,6 +247,7 @@ bool GeometryBatch::DrawTextured(SDL_Renderer* renderer, SDL_Texture* texture, c
     return ok;
   }
   const float tw = static_cast<float>(source->width()), th = static_cast<float>(source->height());
+  constexpr float kFar = 1e8f;  // pixel positions past this stay as they are (and out of int)
   run.clear();
   size_t t = 0;
   for (; t + 5 < kept.size(); t += 6) {
@@ -257,7 +258,9 @@ bool GeometryBatch::DrawTextured(SDL_Renderer* renderer, SDL_Texture* texture, c
     auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
     if (upright[t / 6] && same(tl.color, tr.color) && same(tl.color, br.color) && same(tl.color, bl.color) &&
         tl.tex_coord.x == bl.tex_coord.x && tr.tex_coord.x == br.tex_coord.x && tl.tex_coord.y == tr.tex_coord.y &&
-        bl.tex_coord.y == br.tex_coord.y) {
+        bl.tex_coord.y == br.tex_coord.y && tl.tex_coord.x >= 0 && br.tex_coord.x <= 1 && tl.tex_coord.y >= 0 &&
+        br.tex_coord.y <= 1 && std::fabs(tl.position.x) < kFar && std::fabs(tl.position.y) < kFar &&
+        std::fabs(br.position.x) < kFar && std::fabs(br.position.y) < kFar) {
       // The texels SDL would copy (it truncates), and the pixels they cover.
       const int x0 = static_cast<int>(tl.tex_coord.x * tw), x1 = static_cast<int>(br.tex_coord.x * tw);
       const int y0 = static_cast<int>(tl.tex_coord.y * th), y1 = static_cast<int>(br.tex_coord.y * th);
