@@ -32,7 +32,11 @@ struct Store {
 Store ReadStore(const fs::path& file) {
   Store out;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  // Opened for writing, as the game opens it: a kill while the store is being
+  // made can leave a hot journal, which must be rolled back before anything is
+  // read, and a read-only connection refuses to ("attempt to write a readonly
+  // database").
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     out.integrity = {std::string("cannot open: ") + sqlite3_errmsg(db)};
     sqlite3_close(db);
     return out;
