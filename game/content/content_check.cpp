@@ -66,6 +66,13 @@ class Checker {
     else
       *it = bound;
   }
+  // A member once checked, or `fallback` where the file leaves it out or sets
+  // it to null (which the checks pass over, as the loader does).
+  template <class T>
+  static T ValueOr(const json& obj, const char* key, T fallback) {
+    const auto it = obj.find(key);
+    return it == obj.end() || it->is_null() ? fallback : it->template get<T>();
+  }
   static bool InRange(const json& v, double lo, double hi, bool whole) {
     if (!v.is_number()) return false;
     const double d = v.get<double>();
@@ -149,7 +156,7 @@ class Checker {
       ++position;
       const std::string at = name + "[" + std::to_string(i) + "]";
       Num(item, at, "index", 1, count, true, false);
-      const int index = item.contains("index") ? item["index"].get<int>() : position;
+      const int index = ValueOr(item, "index", position);
       if (!used.insert(index).second) {
         Fail(at + ".index", json(index), "a number no earlier entry has", "the entry is left out");
         item = nullptr;
@@ -271,8 +278,8 @@ void CheckGameContent(json& doc, const std::string& file) {
   c.Each(garage, "garage", [&](json& g, const std::string& at) {
     c.Text(g, at, "garageName", limits::kMaxNameLength);
     c.Text(g, at, "kind", limits::kMaxNameLength);
-    const std::string name = g.value("garageName", GarageDef{}.garageName);
-    const std::string kind = g.value("kind", std::string("engine"));
+    const std::string name = Checker::ValueOr(g, "garageName", GarageDef{}.garageName);
+    const std::string kind = Checker::ValueOr(g, "kind", std::string("engine"));
     if (!UsableGarageName(name) || !names.insert(name).second) {
       c.Fail(at + ".garageName", json(name),
              "a name of its own that ends in no digit and is no other saved key's prefix", "the button is left out");
@@ -308,7 +315,7 @@ void CheckLevelContent(json& doc, const std::string& file, int stages) {
   c.Num(doc, "", "level", 0, limits::kMaxLevels, true);
   c.Num(doc, "", "stage", 1, std::max(1, stages), true, false);
   c.Num(doc, "", "finishX", 20, 5000, false);
-  const double finishX = doc.value("finishX", static_cast<double>(defaults.finishX));
+  const double finishX = Checker::ValueOr(doc, "finishX", static_cast<double>(defaults.finishX));
   double endFlat = defaults.terrain.endFlat;
   if (json* t = c.Object(doc, "", "terrain")) {
     c.Num(*t, "terrain", "seed", 0, 4294967295.0, true);
@@ -321,7 +328,7 @@ void CheckLevelContent(json& doc, const std::string& file, int stages) {
     c.Num(*t, "terrain", "step", 0.25, 5, false);
     c.Num(*t, "terrain", "maxSlope", 0, 45, false);
     c.Num(*t, "terrain", "maxKink", 0.5, 90, false);
-    endFlat = t->value("endFlat", endFlat);
+    endFlat = Checker::ValueOr(*t, "endFlat", endFlat);
   }
   json* pickups = c.List(doc, "", "pickups", limits::kMaxPickups);
   static const std::set<std::string> kTags = {"Koin1",  "Koin5",   "Koin10",  "Koin25",

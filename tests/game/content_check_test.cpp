@@ -189,6 +189,44 @@ TEST(ContentCheck, EveryMemberOfALevelFileIsHeldToItsRange) {
   }
 }
 
+// A member set to null is one the file leaves out: it takes its default, and
+// the members whose checks read it (a level's length, a button's name) too.
+TEST(ContentCheck, ANullMemberCountsAsLeftOut) {
+  const struct {
+    const char* pointer;
+    std::function<bool(const GameContent&)> defaulted;
+  } game[] = {
+      {"/vehicles/1/index", [](auto& c) { return c.vehicles[1].index == 2; }},
+      {"/stages/0/index", [](auto& c) { return c.stages[0].index == 1; }},
+      {"/garage/0/garageName", [](auto& c) { return c.garage[0].garageName == GarageDef{}.garageName; }},
+      {"/garage/0/kind", [](auto& c) { return c.garage[0].kind == UpgradeKind::Engine; }},
+  };
+  for (const auto& k : game) {
+    SCOPED_TRACE(k.pointer);
+    json doc = Shipped("game.json");
+    doc[json::json_pointer(k.pointer)] = nullptr;
+    GameContent c;
+    ASSERT_NO_THROW(c = ParseContent(doc.dump(), "game.json"));
+    EXPECT_TRUE(k.defaulted(c));
+  }
+  const struct {
+    const char* pointer;
+    std::function<double(const LevelDef&)> read;
+    double expected;
+  } level[] = {
+      {"/finishX", [](auto& d) { return d.finishX; }, LevelDef{}.finishX},
+      {"/terrain/endFlat", [](auto& d) { return d.terrain.endFlat; }, TerrainDef{}.endFlat},
+  };
+  for (const auto& k : level) {
+    SCOPED_TRACE(k.pointer);
+    json doc = Shipped("levels/05.json");
+    doc[json::json_pointer(k.pointer)] = nullptr;
+    LevelDef d;
+    ASSERT_NO_THROW(d = ParseLevel(doc.dump(), 5, "05.json"));
+    EXPECT_FLOAT_EQ(static_cast<float>(k.read(d)), static_cast<float>(k.expected));
+  }
+}
+
 TEST(ContentCheck, TheShippedFilesPassWithoutAWord) {
   engine::LogCapture log;
   ParseContent(Shipped("game.json").dump(), "game.json");
