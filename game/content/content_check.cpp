@@ -363,6 +363,9 @@ void CheckLevelContent(json& doc, const std::string& file, int stages) {
     c.Num(*t, "terrain", "maxKink", 0.5, 90, false);
     endFlat = Checker::ValueOr(*t, "endFlat", endFlat);
   }
+  // The road's end as the game adds it up, in floats: a pickup admitted here
+  // is on the road after the loader's rounding too.
+  const double roadEnd = static_cast<double>(static_cast<float>(finishX) + static_cast<float>(endFlat));
   json* pickups = c.List(doc, "", "pickups", limits::kMaxPickups);
   static const std::set<std::string> kTags = {"Koin1",  "Koin5",   "Koin10",  "Koin25",
                                               "Koin50", "Koin100", "Berlian", "Fuel"};
@@ -375,8 +378,8 @@ void CheckLevelContent(json& doc, const std::string& file, int stages) {
       return;
     }
     const auto x = p.find("x");
-    if (x != p.end() && !Checker::InRange(*x, 0, finishX + endFlat, false)) {
-      c.Fail(at + ".x", *x, "on the road, " + Checker::Allowed(0, finishX + endFlat, false), "the pickup is left out");
+    if (x != p.end() && !Checker::InRange(*x, 0, roadEnd, false)) {
+      c.Fail(at + ".x", *x, "on the road, " + Checker::Allowed(0, roadEnd, false), "the pickup is left out");
       p = nullptr;
       return;
     }
