@@ -144,10 +144,13 @@ void AdsManager::OnEnable() {
 }
 
 void AdsManager::Start() {
+  started_ = true;
   if (ServerUnits{}.settings.ads.NoAdsMode.get()) return;
   gameObject().AddComponent<AdmobAds>();
   gameObject().AddComponent<Applovin>();
   gameObject().AddComponent<UnityAds>();
+  // The menu asks at the end of loading, the moment the manager exists.
+  if (intersLoadBeforeStart_) LoadInterstitial();
 }
 
 void AdsManager::OnDestroy() {
@@ -214,6 +217,7 @@ void AdsManager::OnBannerCondition() {
 // --- interstitial ---
 
 void AdsManager::LoadInterstitial() {
+  if (!started_) intersLoadBeforeStart_ = true;
   if (!(useIntersTime && timeInters)) ForEachAdapter(kEveryNetwork, [](AdNetwork& a) { a.LoadInterstitial(); });
   intersShown = false;
 }
