@@ -61,6 +61,7 @@ void CheckLevel(const LevelDef& d) {
   Require(Within(t.startFlat, 5, d.finishX) && Within(t.endFlat, 5, 500) && Within(t.wavelength, 5, 1000));
   Require(Within(t.amplitude, 0, 50) && Within(t.bumps, 0, 5) && Within(t.maxSlope, 0, 45) &&
           Within(t.maxKink, 0.5f, 90));
+  Require(Within(t.rough, 0, 1) && Within(t.roughLength, 1, 20) && Within(t.roughShare, 0, 1));
   Require(d.pickups.size() <= content_limits::kMaxPickups);
   for (const PickupDef& p : d.pickups)
     Require(Within(p.x, 0, d.finishX + d.terrain.endFlat) && Within(p.height, -2, 50));

@@ -361,6 +361,9 @@ void CheckLevelContent(json& doc, const std::string& file, int stages) {
     c.Num(*t, "terrain", "step", 0.25, 5, false);
     c.Num(*t, "terrain", "maxSlope", 0, 45, false);
     c.Num(*t, "terrain", "maxKink", 0.5, 90, false);
+    c.Num(*t, "terrain", "rough", 0, 1, false);
+    c.Num(*t, "terrain", "roughLength", 1, 20, false);
+    c.Num(*t, "terrain", "roughShare", 0, 1, false);
     endFlat = Checker::ValueOr(*t, "endFlat", endFlat);
   }
   // The road's end as the game adds it up, in floats: a pickup admitted here
