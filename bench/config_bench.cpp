@@ -4,41 +4,22 @@
 // same writes, each its own commit); both should sit far below one frame
 // (16 ms). ReadDocument is the JSON reading alone.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <variant>
 #include <vector>
 
+#include "bench/temp_store.h"
 #include "framework/ads/config/server_units.h"
 #include "framework/ads/config/units.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/prefs_store.h"
 
 namespace {
-
-class BenchDir {
- public:
-  BenchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "config-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  BenchDir(const BenchDir&) = delete;
-  BenchDir& operator=(const BenchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::string Document() {
   std::ifstream in(std::filesystem::path(CRATE_ASSET_DIR) / "ads-config.example.json");
@@ -80,15 +61,14 @@ BENCHMARK(ReadDocument)->Unit(benchmark::kMicrosecond);
 
 void ReadAndStoreDocument(benchmark::State& state) {
   const std::string body = Document();
-  BenchDir dir;
-  if (!engine::Prefs::Open(dir.path())) state.SkipWithError("no SQLite store");
+  const bench::TempStore store(state);
+  if (!store) return;
   const ServerUnits units;
   for (auto _ : state) {
     Units u;
     ReadUnits(body, u);
     StoreUnits(u, units);
   }
-  engine::Prefs::Close();
 }
 BENCHMARK(ReadAndStoreDocument)->Unit(benchmark::kMicrosecond);
 
@@ -101,8 +81,8 @@ void ReadAndStoreOneCommitEach(benchmark::State& state) {
     engine::Prefs::Install(std::make_unique<RecordingStore>(&writes), nullptr);
     StoreUnits(u);
   }
-  BenchDir dir;
-  if (!engine::Prefs::Open(dir.path())) state.SkipWithError("no SQLite store");
+  const bench::TempStore store(state);
+  if (!store) return;
   state.counters["writes"] = static_cast<double>(writes.size());
   for (auto _ : state) {
     Units u;
@@ -117,7 +97,6 @@ void ReadAndStoreOneCommitEach(benchmark::State& state) {
       }
     }
   }
-  engine::Prefs::Close();
 }
 BENCHMARK(ReadAndStoreOneCommitEach)->Unit(benchmark::kMicrosecond);
 

@@ -5,34 +5,15 @@
 // a write is at most 1.2).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "bench/side_by_side.h"
+#include "bench/temp_store.h"
 #include "platform/prefs/prefs.h"
 
 namespace {
-
-class BenchDir {
- public:
-  BenchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  BenchDir(const BenchDir&) = delete;
-  BenchDir& operator=(const BenchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The store's pragmas on a plain key-value table, with nothing of the store's
 // schema (no type column, no CHECK) or code around them.
@@ -80,16 +61,15 @@ class BareStore {
 };
 
 void PrefsSetInt(benchmark::State& state) {
-  BenchDir dir;
-  if (!engine::Prefs::Open(dir.path())) state.SkipWithError("no SQLite store");
+  const bench::TempStore store(state);
+  if (!store) return;
   int i = 0;
   for (auto _ : state) engine::Prefs::SetInt("COINS", ++i);
-  engine::Prefs::Close();
 }
 BENCHMARK(PrefsSetInt);
 
 void BareUpsert(benchmark::State& state) {
-  BenchDir dir;
+  const bench::TempDir dir;
   BareStore bare(dir.path() / "bare.sqlite3");
   int i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(bare.Upsert("COINS", ++i));
@@ -97,16 +77,15 @@ void BareUpsert(benchmark::State& state) {
 BENCHMARK(BareUpsert);
 
 void PrefsGetInt(benchmark::State& state) {
-  BenchDir dir;
-  if (!engine::Prefs::Open(dir.path())) state.SkipWithError("no SQLite store");
+  const bench::TempStore store(state);
+  if (!store) return;
   engine::Prefs::SetInt("SELECT Cars", 3);
   for (auto _ : state) benchmark::DoNotOptimize(engine::Prefs::GetInt("SELECT Cars", 1));
-  engine::Prefs::Close();
 }
 BENCHMARK(PrefsGetInt);
 
 void BareSelect(benchmark::State& state) {
-  BenchDir dir;
+  const bench::TempDir dir;
   BareStore bare(dir.path() / "bare.sqlite3");
   bare.Upsert("SELECT Cars", 3);
   for (auto _ : state) benchmark::DoNotOptimize(bare.Select("SELECT Cars"));
@@ -116,21 +95,20 @@ BENCHMARK(BareSelect);
 // A rewrite of a key that exists, as the game does all the time (coins,
 // settings sliders), and the first write of new keys.
 void WriteRatio(benchmark::State& state) {
-  BenchDir dir;
-  if (!engine::Prefs::Open(dir.path())) return state.SkipWithError("no SQLite store");
-  BareStore bare(dir.path() / "bare.sqlite3");
+  const bench::TempStore store(state);
+  if (!store) return;
+  BareStore bare(store.path() / "bare.sqlite3");
   int i = 0, j = 0;
   bench::SideBySide(
       state, [&] { engine::Prefs::SetInt("COINS", ++i); },
       [&] { benchmark::DoNotOptimize(bare.Upsert("COINS", ++j)); });
-  engine::Prefs::Close();
 }
 BENCHMARK(WriteRatio);
 
 void NewKeyWriteRatio(benchmark::State& state) {
-  BenchDir dir;
-  if (!engine::Prefs::Open(dir.path())) return state.SkipWithError("no SQLite store");
-  BareStore bare(dir.path() / "bare.sqlite3");
+  const bench::TempStore store(state);
+  if (!store) return;
+  BareStore bare(store.path() / "bare.sqlite3");
   int i = 0;
   std::string key;
   bench::SideBySide(
@@ -140,20 +118,18 @@ void NewKeyWriteRatio(benchmark::State& state) {
         engine::Prefs::SetInt(key, i);
       },
       [&] { benchmark::DoNotOptimize(bare.Upsert(key.c_str(), i)); });
-  engine::Prefs::Close();
 }
 BENCHMARK(NewKeyWriteRatio);
 
 void ReadRatio(benchmark::State& state) {
-  BenchDir dir;
-  if (!engine::Prefs::Open(dir.path())) return state.SkipWithError("no SQLite store");
-  BareStore bare(dir.path() / "bare.sqlite3");
+  const bench::TempStore store(state);
+  if (!store) return;
+  BareStore bare(store.path() / "bare.sqlite3");
   engine::Prefs::SetInt("SELECT Cars", 3);
   bare.Upsert("SELECT Cars", 3);
   bench::SideBySide(
       state, [&] { benchmark::DoNotOptimize(engine::Prefs::GetInt("SELECT Cars", 1)); },
       [&] { benchmark::DoNotOptimize(bare.Select("SELECT Cars")); });
-  engine::Prefs::Close();
 }
 BENCHMARK(ReadRatio);
 

@@ -39,6 +39,11 @@ void CheckGame(const GameContent& c) {
       Require(Within(w->x, -5, 5) && Within(w->y, -3, 3) && Within(w->radius, 0.1f, 2) &&
               Within(w->density, 0.05f, 50));
     Require(Within(v.chassisLength, 1, 8) && Within(v.bodyDensity, 0.05f, 50) && Within(v.boxDensity, 0.05f, 50));
+    Require(Within(v.cabinLength, 0.2f, v.chassisLength * 0.6f) && Within(v.boxSize, 0.1f, 1.5f));
+    Require(Within(v.suspension.frequency, 0.5f, 30) && Within(v.suspension.damping, 0, 2));
+    const HandlingDef& h = v.handling;
+    Require(Within(h.ballastDensity, 0, 50) && Within(h.ballastHeight, 0.02f, 1) && Within(h.ballastShift, -2, 2) &&
+            Within(h.ballastLength, 0, 8) && Within(h.rollingDrag, 0, 5));
   }
   indices.clear();
   for (const StageDef& s : c.stages) {
@@ -52,6 +57,11 @@ void CheckGame(const GameContent& c) {
 
 void CheckLevel(const LevelDef& d) {
   Require(Within(d.finishX, 20, 5000) && Within(d.terrain.step, 0.25f, 5));
+  const TerrainDef& t = d.terrain;
+  Require(Within(t.startFlat, 5, d.finishX) && Within(t.endFlat, 5, 500) && Within(t.wavelength, 5, 1000));
+  Require(Within(t.amplitude, 0, 50) && Within(t.bumps, 0, 5) && Within(t.maxSlope, 0, 45) &&
+          Within(t.maxKink, 0.5f, 90));
+  Require(Within(t.rough, 0, 1) && Within(t.roughLength, 1, 20) && Within(t.roughShare, 0, 1));
   Require(d.pickups.size() <= content_limits::kMaxPickups);
   for (const PickupDef& p : d.pickups)
     Require(Within(p.x, 0, d.finishX + d.terrain.endFlat) && Within(p.height, -2, 50));

@@ -18,6 +18,10 @@ namespace {
 
 constexpr int kContentVersion = 1;
 
+// Every Parse* below reads a document that CheckGameContent or
+// CheckLevelContent has already held to its ranges, so the values are taken as
+// they stand: a range lives in the checker alone, where a bad value is named.
+
 // Reads `key` of `obj` as T; a missing key keeps `value`, a value of the wrong
 // type logs a warning and keeps it too.
 template <class T>
@@ -79,9 +83,6 @@ void ReadWheel(const json& obj, const char* key, WheelDef& w, const std::string&
   Read(*it, "radius", w.radius, where);
   Read(*it, "density", w.density, where);
   Read(*it, "friction", w.friction, where);
-  w.radius = std::clamp(w.radius, 0.1f, 2.0f);
-  w.density = std::max(0.05f, w.density);
-  w.friction = std::clamp(w.friction, 0.0f, 5.0f);
 }
 
 void ReadHandling(const json& v, HandlingDef& h, const std::string& where) {
@@ -92,15 +93,7 @@ void ReadHandling(const json& v, HandlingDef& h, const std::string& where) {
   Read(*it, "ballastShift", h.ballastShift, where);
   Read(*it, "ballastLength", h.ballastLength, where);
   Read(*it, "rollingDrag", h.rollingDrag, where);
-  h.ballastDensity = std::clamp(h.ballastDensity, 0.0f, 50.0f);
-  h.ballastHeight = std::clamp(h.ballastHeight, 0.02f, 1.0f);
-  h.ballastShift = std::clamp(h.ballastShift, -2.0f, 2.0f);
-  h.ballastLength = std::clamp(h.ballastLength, 0.0f, 8.0f);
-  h.rollingDrag = std::clamp(h.rollingDrag, 0.0f, 5.0f);
 }
-
-// Prices from a file must not turn a purchase into a payout.
-int Price(int p) { return std::max(0, p); }
 
 VehicleDef ParseVehicle(const json& v, int position) {
   VehicleDef d;
@@ -144,16 +137,6 @@ VehicleDef ParseVehicle(const json& v, int position) {
     Read(*s, "damping", d.suspension.damping, where);
   }
   ReadHandling(v, d.handling, where);
-  d.priceCoins = Price(d.priceCoins);
-  d.priceBerlian = Price(d.priceBerlian);
-  d.totalBox = std::clamp(d.totalBox, 0, 12);
-  d.fuel = std::max(1.0f, d.fuel);
-  d.chassisLength = std::clamp(d.chassisLength, 1.0f, 8.0f);
-  d.chassisHeight = std::clamp(d.chassisHeight, 0.1f, 2.0f);
-  d.cabinLength = std::clamp(d.cabinLength, 0.2f, d.chassisLength * 0.6f);
-  d.boxSize = std::clamp(d.boxSize, 0.1f, 1.5f);
-  d.suspension.frequency = std::clamp(d.suspension.frequency, 0.5f, 30.0f);
-  d.suspension.damping = std::clamp(d.suspension.damping, 0.0f, 2.0f);
   return d;
 }
 
@@ -175,8 +158,6 @@ StageDef ParseStage(const json& s, int position) {
     ReadColor(*t, "surface", d.theme.surface, where);
     ReadColor(*t, "hills", d.theme.hills, where);
   }
-  d.priceCoins = Price(d.priceCoins);
-  d.priceBerlian = Price(d.priceBerlian);
   return d;
 }
 
@@ -201,9 +182,6 @@ GarageDef ParseGarage(const json& g, int position) {
   Read(g, "priceCoins", d.priceCoins, where);
   Read(g, "priceBerlian", d.priceBerlian, where);
   Read(g, "perLevel", d.perLevel, where);
-  d.maxUpgrade = std::clamp(d.maxUpgrade, 0, 100);
-  d.priceCoins = Price(d.priceCoins);
-  d.priceBerlian = Price(d.priceBerlian);
   return d;
 }
 
@@ -215,10 +193,6 @@ ShopOfferDef ParseOffer(const json& o, int position) {
   Read(o, "priceCoins", d.priceCoins, where);
   Read(o, "valueBerlian", d.valueBerlian, where);
   Read(o, "valueCoins", d.valueCoins, where);
-  d.priceBerlian = Price(d.priceBerlian);
-  d.priceCoins = Price(d.priceCoins);
-  d.valueBerlian = std::max(0, d.valueBerlian);
-  d.valueCoins = std::max(0, d.valueCoins);
   return d;
 }
 
@@ -298,7 +272,6 @@ GameContent ParseContent(const std::string& jsonText, const std::string& file) {
     Read(*it, "rewardTimer", c.promo.rewardTimer, "promo");
     Read(*it, "rateThreshold", c.promo.rateThreshold, "promo");
   }
-  for (int& t : c.starThresholds) t = std::max(0, t);
   if (c.vehicles.empty() || c.stages.empty() || c.starThresholds.empty()) {
     engine::Debug::LogError("game content: no vehicles, stages or levels; using the built-in content");
     return BuiltInContent();
@@ -365,18 +338,6 @@ LevelDef ParseLevel(const std::string& jsonText, int level, const std::string& f
     Read(*t, "roughLength", d.terrain.roughLength, where);
     Read(*t, "roughShare", d.terrain.roughShare, where);
   }
-  d.terrain.maxSlope = std::clamp(d.terrain.maxSlope, 0.0f, 45.0f);
-  d.terrain.maxKink = std::clamp(d.terrain.maxKink, 0.5f, 90.0f);
-  d.finishX = std::clamp(d.finishX, 20.0f, 5000.0f);
-  d.terrain.step = std::clamp(d.terrain.step, 0.25f, 5.0f);
-  d.terrain.wavelength = std::clamp(d.terrain.wavelength, 5.0f, 1000.0f);
-  d.terrain.amplitude = std::clamp(d.terrain.amplitude, 0.0f, 50.0f);
-  d.terrain.bumps = std::clamp(d.terrain.bumps, 0.0f, 5.0f);
-  d.terrain.rough = std::clamp(d.terrain.rough, 0.0f, 1.0f);
-  d.terrain.roughLength = std::clamp(d.terrain.roughLength, 1.0f, 20.0f);
-  d.terrain.roughShare = std::clamp(d.terrain.roughShare, 0.0f, 1.0f);
-  d.terrain.startFlat = std::clamp(d.terrain.startFlat, 5.0f, d.finishX);
-  d.terrain.endFlat = std::clamp(d.terrain.endFlat, 5.0f, 500.0f);
   if (auto p = j.find("pickups"); p != j.end() && p->is_array()) {
     for (const auto& item : *p) {
       if (!item.is_object()) continue;
@@ -384,10 +345,6 @@ LevelDef ParseLevel(const std::string& jsonText, int level, const std::string& f
       Read(item, "tag", pick.tag, where);
       Read(item, "x", pick.x, where);
       Read(item, "height", pick.height, where);
-      if (pick.x < 0 || pick.x > d.finishX + d.terrain.endFlat) {
-        engine::Debug::LogWarning(where + ": a pickup off the road was left out");
-        continue;
-      }
       d.pickups.push_back(pick);
     }
   }

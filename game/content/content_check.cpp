@@ -66,6 +66,19 @@ class Checker {
     else
       *it = bound;
   }
+  // A member once checked, or `fallback` where the file leaves it out or sets
+  // it to null (which the checks pass over, as the loader does).
+  template <class T>
+  static T ValueOr(const json& obj, const char* key, T fallback) {
+    const auto it = obj.find(key);
+    return it == obj.end() || it->is_null() ? fallback : it->template get<T>();
+  }
+  // Holds a member, or its default where the file leaves it out, to at most
+  // `hi` without a word: for a bound that follows another member, which has
+  // had its own say when it was wrong, or which makes the default too long.
+  static void Cap(json& obj, const char* key, double fallback, double hi) {
+    if (ValueOr(obj, key, fallback) > hi) obj[key] = hi;
+  }
   static bool InRange(const json& v, double lo, double hi, bool whole) {
     if (!v.is_number()) return false;
     const double d = v.get<double>();
@@ -149,7 +162,7 @@ class Checker {
       ++position;
       const std::string at = name + "[" + std::to_string(i) + "]";
       Num(item, at, "index", 1, count, true, false);
-      const int index = item.contains("index") ? item["index"].get<int>() : position;
+      const int index = ValueOr(item, "index", position);
       if (!used.insert(index).second) {
         Fail(at + ".index", json(index), "a number no earlier entry has", "the entry is left out");
         item = nullptr;
@@ -174,11 +187,23 @@ void CheckWheel(Checker& c, json& v, const std::string& at, const char* key) {
   c.Num(*w, p, "friction", 0, 5, false);
 }
 
+void CheckHandling(Checker& c, json& v, const std::string& at) {
+  json* h = c.Object(v, at, "handling");
+  if (!h) return;
+  const std::string p = at + ".handling";
+  c.Num(*h, p, "ballastDensity", 0, 50, false);
+  c.Num(*h, p, "ballastHeight", 0.02, 1, false);
+  c.Num(*h, p, "ballastShift", -2, 2, false);
+  c.Num(*h, p, "ballastLength", 0, 8, false);
+  c.Num(*h, p, "rollingDrag", 0, 5, false);
+}
+
 void CheckVehicle(Checker& c, json& v, const std::string& at) {
   c.Text(v, at, "name", limits::kMaxNameLength);
   c.Text(v, at, "style", limits::kMaxNameLength);
   c.Flag(v, at, "free");
   c.Flag(v, at, "useBerlian");
+  // No price below 0: a negative one would turn a purchase into a payout.
   c.Num(v, at, "priceCoins", 0, limits::kMaxPrice, true);
   c.Num(v, at, "priceBerlian", 0, limits::kMaxPrice, true);
   c.Num(v, at, "speedCar", 0, 3600, false);
@@ -188,10 +213,19 @@ void CheckVehicle(Checker& c, json& v, const std::string& at) {
     for (const char* k : {"box", "engine", "fuel", "tire"}) c.Num(*card, at + ".card", k, 0, 99, true);
   if (json* b = c.Object(v, at, "body")) {
     const std::string p = at + ".body";
+    // The cabin takes at most six tenths of the chassis, leaving the bed room
+    // for a crate. A cabin the file makes longer is named; one that stops
+    // fitting only because the length was set right, or the default cabin on a
+    // short body, is shortened without a second word.
+    const VehicleDef defaults;
+    const auto length = b->find("length");
+    const bool lengthAsGiven = length == b->end() || Checker::InRange(*length, 1, 8, false);
     c.Num(*b, p, "length", 1, 8, false);
+    const double cabinMax = static_cast<double>(Checker::ValueOr(*b, "length", defaults.chassisLength) * 0.6f);
     c.Num(*b, p, "height", 0.1, 2, false);
     c.Num(*b, p, "density", 0.05, 50, false);
-    c.Num(*b, p, "cabinLength", 0.2, 8, false);
+    c.Num(*b, p, "cabinLength", 0.2, lengthAsGiven ? cabinMax : 8, false);
+    Checker::Cap(*b, "cabinLength", defaults.cabinLength, cabinMax);
     c.Num(*b, p, "cabinHeight", 0.1, 3, false);
     c.Num(*b, p, "bedWall", 0, 2, false);
   }
@@ -206,6 +240,7 @@ void CheckVehicle(Checker& c, json& v, const std::string& at) {
     c.Num(*s, at + ".suspension", "frequency", 0.5, 30, false);
     c.Num(*s, at + ".suspension", "damping", 0, 2, false);
   }
+  CheckHandling(c, v, at);
 }
 
 // Garage names are also key prefixes: they must not make another saved key
@@ -271,8 +306,8 @@ void CheckGameContent(json& doc, const std::string& file) {
   c.Each(garage, "garage", [&](json& g, const std::string& at) {
     c.Text(g, at, "garageName", limits::kMaxNameLength);
     c.Text(g, at, "kind", limits::kMaxNameLength);
-    const std::string name = g.value("garageName", GarageDef{}.garageName);
-    const std::string kind = g.value("kind", std::string("engine"));
+    const std::string name = Checker::ValueOr(g, "garageName", GarageDef{}.garageName);
+    const std::string kind = Checker::ValueOr(g, "kind", std::string("engine"));
     if (!UsableGarageName(name) || !names.insert(name).second) {
       c.Fail(at + ".garageName", json(name),
              "a name of its own that ends in no digit and is no other saved key's prefix", "the button is left out");
@@ -308,15 +343,20 @@ void CheckLevelContent(json& doc, const std::string& file, int stages) {
   c.Num(doc, "", "level", 0, limits::kMaxLevels, true);
   c.Num(doc, "", "stage", 1, std::max(1, stages), true, false);
   c.Num(doc, "", "finishX", 20, 5000, false);
-  const double finishX = doc.value("finishX", static_cast<double>(defaults.finishX));
+  const double finishX = Checker::ValueOr(doc, "finishX", static_cast<double>(defaults.finishX));
   double endFlat = defaults.terrain.endFlat;
-  if (json* t = c.Object(doc, "", "terrain")) {
+  json* t = c.Object(doc, "", "terrain");
+  // A short level needs a terrain block even when the file has none: the
+  // default run-up may be longer than the whole road.
+  if (!t && finishX < defaults.terrain.startFlat) t = &(doc["terrain"] = json::object());
+  if (t) {
     c.Num(*t, "terrain", "seed", 0, 4294967295.0, true);
     c.Num(*t, "terrain", "baseHeight", -100, 100, false);
     c.Num(*t, "terrain", "amplitude", 0, 50, false);
     c.Num(*t, "terrain", "wavelength", 5, 1000, false);
     c.Num(*t, "terrain", "bumps", 0, 5, false);
     c.Num(*t, "terrain", "startFlat", 5, finishX, false);
+    Checker::Cap(*t, "startFlat", defaults.terrain.startFlat, finishX);
     c.Num(*t, "terrain", "endFlat", 5, 500, false);
     c.Num(*t, "terrain", "step", 0.25, 5, false);
     c.Num(*t, "terrain", "maxSlope", 0, 45, false);
@@ -324,8 +364,11 @@ void CheckLevelContent(json& doc, const std::string& file, int stages) {
     c.Num(*t, "terrain", "rough", 0, 1, false);
     c.Num(*t, "terrain", "roughLength", 1, 20, false);
     c.Num(*t, "terrain", "roughShare", 0, 1, false);
-    endFlat = t->value("endFlat", endFlat);
+    endFlat = Checker::ValueOr(*t, "endFlat", endFlat);
   }
+  // The road's end as the game adds it up, in floats: a pickup admitted here
+  // is on the road after the loader's rounding too.
+  const double roadEnd = static_cast<double>(static_cast<float>(finishX) + static_cast<float>(endFlat));
   json* pickups = c.List(doc, "", "pickups", limits::kMaxPickups);
   static const std::set<std::string> kTags = {"Koin1",  "Koin5",   "Koin10",  "Koin25",
                                               "Koin50", "Koin100", "Berlian", "Fuel"};
@@ -338,8 +381,8 @@ void CheckLevelContent(json& doc, const std::string& file, int stages) {
       return;
     }
     const auto x = p.find("x");
-    if (x != p.end() && !Checker::InRange(*x, 0, finishX + endFlat, false)) {
-      c.Fail(at + ".x", *x, "on the road, " + Checker::Allowed(0, finishX + endFlat, false), "the pickup is left out");
+    if (x != p.end() && !Checker::InRange(*x, 0, roadEnd, false)) {
+      c.Fail(at + ".x", *x, "on the road, " + Checker::Allowed(0, roadEnd, false), "the pickup is left out");
       p = nullptr;
       return;
     }

@@ -1,10 +1,12 @@
 #pragma once
 // The limits of the content files, checked on the parsed document before the
 // loader reads it. A member outside its range (or of the wrong kind) costs one
-// error naming the file, the member and what is allowed, and is removed, so
-// the loader uses that member's default; a list longer than its cap is cut to
-// it. What is left can neither allocate without bound, wrap a number, put a
-// body where the physics cannot step it, nor point past the data's own lists.
+// error naming the file, the member and what is allowed; a number past a bound
+// takes that bound, anything else is removed so that the loader uses the
+// member's default; a list longer than its cap is cut to it. What is left can
+// neither allocate without bound, wrap a number, put a body where the physics
+// cannot step it, nor point past the data's own lists. The loader takes what
+// is left as it stands: every range is decided here, and only here.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "platform/adkits/consent_kit.h"
 
 #include <atomic>
+#include <utility>
 
 #include "platform/adkits/kit_common.h"
 #include "platform/adkits/presenter.h"
@@ -71,7 +72,7 @@ void ConsentForm::Show(std::function<void(std::optional<FormError>)> onDismissed
     });
   });
   if (!up)
-    Worker().After(0, [onDismissed] {
+    Worker().After(0, [onDismissed = std::move(onDismissed)] {
       if (onDismissed) onDismissed(FormError{3, "Another form or ad is already showing"});
     });
 }

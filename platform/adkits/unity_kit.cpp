@@ -4,6 +4,7 @@
 #include <cctype>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "platform/adkits/id_forms.h"
 #include "platform/adkits/kit_common.h"
@@ -164,7 +165,7 @@ void Advertisement::Initialize(const std::string& gameId, bool testMode,
     S().testMode = testMode;
   }
   const bool valid = IsUnityGameId(gameId);
-  WorkerFor(kNet).After(0.1, [listener, valid, gameId] {
+  WorkerFor(kNet).After(0.1, [listener = std::move(listener), valid, gameId] {
     {
       std::lock_guard lock(S().mutex);
       S().initialized = valid;
@@ -196,7 +197,7 @@ std::string Advertisement::gameId() {
 void Advertisement::Load(const std::string& placementId, std::shared_ptr<IUnityAdsLoadListener> listener) {
   Sandbox::Draw draw;
   auto error = LoadOutcome(placementId, FormatOf(placementId), draw);
-  WorkerFor(kNet).After(draw.latency, [placementId, error, listener] {
+  WorkerFor(kNet).After(draw.latency, [placementId, error, listener = std::move(listener)] {
     {
       std::lock_guard lock(S().mutex);
       S().ready[placementId] = !error;
@@ -218,7 +219,7 @@ bool Advertisement::IsReady(const std::string& placementId) {
 
 void Advertisement::Show(const std::string& placementId, std::shared_ptr<IUnityAdsShowListener> listener) {
   auto fail = [&](UnityAdsShowError e, std::string message) {
-    WorkerFor(kNet).After(0, [listener, placementId, e, message] {
+    WorkerFor(kNet).After(0, [listener, placementId, e, message = std::move(message)] {
       if (listener) listener->OnUnityAdsShowFailure(placementId, e, message);
     });
   };
@@ -288,7 +289,7 @@ void Advertisement::Banner::Show(const std::string& /*placementId*/, BannerOptio
     S().bannerShowing = true;
   }
   SyncBanner();
-  if (options.showCallback) WorkerFor(kNet).After(0, options.showCallback);
+  if (options.showCallback) WorkerFor(kNet).After(0, std::move(options.showCallback));
 }
 
 void Advertisement::Banner::Hide(bool destroy) {

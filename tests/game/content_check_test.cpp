@@ -69,8 +69,16 @@ TEST(ContentCheck, EveryMemberOfTheGameFileIsHeldToItsRange) {
        99},
       {"/vehicles/0/body/length", 0, "vehicles[0].body.length", "from 1 to 8",
        [&](auto& c) { return v0(c).chassisLength; }, 1},
+      // The cabin that no longer fits the length set right is shortened with it, without a second error.
+      {"/vehicles/0/body/length", 0, "vehicles[0].body.length", "from 1 to 8",
+       [&](auto& c) { return v0(c).cabinLength; }, 0.6},
       {"/vehicles/0/body/density", 0, "vehicles[0].body.density", "from 0.05 to 50",
        [&](auto& c) { return v0(c).bodyDensity; }, 0.05f},
+      // The cabin's room follows the chassis: six tenths of its length.
+      {"/vehicles/0/body/cabinLength", 3, "vehicles[0].body.cabinLength", "from 0.2 to 2.04",
+       [&](auto& c) { return v0(c).cabinLength; }, 2.04},
+      {"/vehicles/1/body/length", 1, "vehicles[1].body.cabinLength", "from 0.2 to 0.6",
+       [](auto& c) { return c.vehicles[1].cabinLength; }, 0.6},
       {"/vehicles/0/body/cabinHeight", 1e9, "vehicles[0].body.cabinHeight", "from 0.1 to 3",
        [&](auto& c) { return v0(c).cabinHeight; }, 3},
       {"/vehicles/0/body/bedWall", -1, "vehicles[0].body.bedWall", "from 0 to 2",
@@ -89,6 +97,18 @@ TEST(ContentCheck, EveryMemberOfTheGameFileIsHeldToItsRange) {
        [&](auto& c) { return v0(c).suspension.frequency; }, 30},
       {"/vehicles/0/suspension/damping", "stiff", "vehicles[0].suspension.damping", "a number from 0 to 2",
        [&](auto& c) { return v0(c).suspension.damping; }, SuspensionDef{}.damping},
+      {"/vehicles/0/handling/ballastDensity", 1000, "vehicles[0].handling.ballastDensity", "from 0 to 50",
+       [&](auto& c) { return v0(c).handling.ballastDensity; }, 50},
+      {"/vehicles/0/handling/ballastHeight", 0, "vehicles[0].handling.ballastHeight", "from 0.02 to 1",
+       [&](auto& c) { return v0(c).handling.ballastHeight; }, 0.02},
+      {"/vehicles/0/handling/ballastShift", -9, "vehicles[0].handling.ballastShift", "from -2 to 2",
+       [&](auto& c) { return v0(c).handling.ballastShift; }, -2},
+      {"/vehicles/0/handling/ballastLength", 1e9, "vehicles[0].handling.ballastLength", "from 0 to 8",
+       [&](auto& c) { return v0(c).handling.ballastLength; }, 8},
+      {"/vehicles/0/handling/rollingDrag", "lots", "vehicles[0].handling.rollingDrag", "a number from 0 to 5",
+       [&](auto& c) { return v0(c).handling.rollingDrag; }, HandlingDef{}.rollingDrag},
+      {"/vehicles/0/handling", 7, "vehicles[0].handling", "an object",
+       [&](auto& c) { return v0(c).handling.ballastDensity; }, HandlingDef{}.ballastDensity},
       {"/vehicles/0/name", std::string(1000, 'x'), "vehicles[0].name", "at most 40 characters",
        [&](auto& c) { return v0(c).name == VehicleDef{}.name ? 1 : 0; }, 1},
       {"/vehicles/0/useBerlian", "yes", "vehicles[0].useBerlian", "true or false",
@@ -191,6 +211,76 @@ TEST(ContentCheck, EveryMemberOfALevelFileIsHeldToItsRange) {
     engine::LogCapture log;
     const LevelDef d = ParseLevel(doc.dump(), 5, "05.json");
     ExpectOneClearError(log, "05.json", k.member, k.allowed);
+    EXPECT_FLOAT_EQ(static_cast<float>(k.read(d)), static_cast<float>(k.expected));
+  }
+}
+
+// A bound that follows another member: a default that does not fit what the
+// file sets is fitted to it, without an error (nothing in the file is wrong).
+TEST(ContentCheck, ALeftOutMemberIsFittedToTheMembersItFollows) {
+  {
+    json doc = Shipped("game.json");
+    doc["vehicles"][0]["body"].erase("cabinLength");
+    doc["vehicles"][0]["body"]["length"] = 1.5;
+    engine::LogCapture log;
+    const GameContent c = ParseContent(doc.dump(), "game.json");
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0].text;
+    EXPECT_FLOAT_EQ(c.vehicles[0].cabinLength, 0.9f);
+  }
+  const struct {
+    const char* what;
+    std::function<void(json&)> edit;
+  } levels[] = {
+      {"no run-up given", [](json& d) { d["terrain"].erase("startFlat"); }},
+      {"no terrain at all", [](json& d) { d.erase("terrain"); }},
+  };
+  for (const auto& k : levels) {
+    SCOPED_TRACE(k.what);
+    json doc = Shipped("levels/05.json");
+    k.edit(doc);
+    doc["finishX"] = 22;
+    doc["pickups"] = json::array();
+    engine::LogCapture log;
+    const LevelDef d = ParseLevel(doc.dump(), 5, "05.json");
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0].text;
+    EXPECT_FLOAT_EQ(d.terrain.startFlat, 22);
+  }
+}
+
+// A member set to null is one the file leaves out: it takes its default, and
+// the members whose checks read it (a level's length, a button's name) too.
+TEST(ContentCheck, ANullMemberCountsAsLeftOut) {
+  const struct {
+    const char* pointer;
+    std::function<bool(const GameContent&)> defaulted;
+  } game[] = {
+      {"/vehicles/1/index", [](auto& c) { return c.vehicles[1].index == 2; }},
+      {"/stages/0/index", [](auto& c) { return c.stages[0].index == 1; }},
+      {"/garage/0/garageName", [](auto& c) { return c.garage[0].garageName == GarageDef{}.garageName; }},
+      {"/garage/0/kind", [](auto& c) { return c.garage[0].kind == UpgradeKind::Engine; }},
+  };
+  for (const auto& k : game) {
+    SCOPED_TRACE(k.pointer);
+    json doc = Shipped("game.json");
+    doc[json::json_pointer(k.pointer)] = nullptr;
+    GameContent c;
+    ASSERT_NO_THROW(c = ParseContent(doc.dump(), "game.json"));
+    EXPECT_TRUE(k.defaulted(c));
+  }
+  const struct {
+    const char* pointer;
+    std::function<double(const LevelDef&)> read;
+    double expected;
+  } level[] = {
+      {"/finishX", [](auto& d) { return d.finishX; }, LevelDef{}.finishX},
+      {"/terrain/endFlat", [](auto& d) { return d.terrain.endFlat; }, TerrainDef{}.endFlat},
+  };
+  for (const auto& k : level) {
+    SCOPED_TRACE(k.pointer);
+    json doc = Shipped("levels/05.json");
+    doc[json::json_pointer(k.pointer)] = nullptr;
+    LevelDef d;
+    ASSERT_NO_THROW(d = ParseLevel(doc.dump(), 5, "05.json"));
     EXPECT_FLOAT_EQ(static_cast<float>(k.read(d)), static_cast<float>(k.expected));
   }
 }

@@ -1,5 +1,7 @@
 #include "framework/ads/admob/admob_ads.h"
 
+#include <utility>
+
 #include "framework/ads/config/ads_settings.h"
 #include "framework/ads/mediation/on_main_thread.h"
 #include "platform/system/application.h"
@@ -93,7 +95,7 @@ void AdmobAds::LoadBanner(Posision pos) {
     });
   });
   bannerView->OnBannerAdLoadFailed.Add([self, weak](kit::AdError error) {
-    AdsManager::PostTo(self, [weak, error](AdmobAds& a) {
+    AdsManager::PostTo(self, [weak, error = std::move(error)](AdmobAds& a) {
       if (!a.bannerView || a.bannerView != weak.lock()) return;
       Trace(AdFormat::Banner, kLoadFailed, Describe(error));
       a.bannerView->Destroy();
@@ -142,7 +144,7 @@ void AdmobAds::LoadInterstitial() {
   const engine::Ref<AdmobAds> self(this);
   kit::InterstitialAd::Load(
       _Inters, request, [self](std::shared_ptr<kit::InterstitialAd> ad, std::optional<kit::AdError> error) {
-        AdsManager::PostTo(self, [ad, error](AdmobAds& a) {
+        AdsManager::PostTo(self, [ad = std::move(ad), error = std::move(error)](AdmobAds& a) {
           if (error || !ad) {
             Trace(AdFormat::Interstitial, kLoadFailed, error ? Describe(*error) : "no ad");
             if (a.interstitial) a.interstitial->Destroy();
@@ -167,7 +169,7 @@ void AdmobAds::LoadInterstitial() {
             });
           });
           ad->OnAdFullScreenContentFailed.Add([owner, weak](kit::AdError e) {
-            AdsManager::PostTo(owner, [weak, e](AdmobAds& b) {
+            AdsManager::PostTo(owner, [weak, e = std::move(e)](AdmobAds& b) {
               if (b.interstitial && b.interstitial == weak.lock()) {
                 b.interstitial->Destroy();
                 b.interstitial.reset();
@@ -197,7 +199,7 @@ void AdmobAds::LoadReward() {
   const engine::Ref<AdmobAds> self(this);
   kit::RewardedAd::Load(
       _Reward, request, [self](std::shared_ptr<kit::RewardedAd> ad, std::optional<kit::AdError> error) {
-        AdsManager::PostTo(self, [ad, error](AdmobAds& a) {
+        AdsManager::PostTo(self, [ad = std::move(ad), error = std::move(error)](AdmobAds& a) {
           if (error || !ad) {
             Trace(AdFormat::Rewarded, kLoadFailed, error ? Describe(*error) : "no ad");
             if (a.rewardedAd) a.rewardedAd->Destroy();
@@ -222,7 +224,7 @@ void AdmobAds::LoadReward() {
             });
           });
           ad->OnAdFullScreenContentFailed.Add([owner, weak](kit::AdError e) {
-            AdsManager::PostTo(owner, [weak, e](AdmobAds& b) {
+            AdsManager::PostTo(owner, [weak, e = std::move(e)](AdmobAds& b) {
               if (b.rewardedAd && b.rewardedAd == weak.lock()) {
                 b.rewardedAd->Destroy();
                 b.rewardedAd.reset();
@@ -239,7 +241,7 @@ void AdmobAds::LoadReward() {
 void AdmobAds::ShowReward() {
   if (rewardedAd && rewardedAd->CanShowAd()) {
     const engine::Ref<AdmobAds> self(this);
-    rewardedAd->Show([self](kit::Reward) {
+    rewardedAd->Show([self](const kit::Reward&) {
       AdsManager::PostTo(self, [](AdmobAds& a) {
         Trace(AdFormat::Rewarded, kEarned, a._Reward);
         Manager::CallBack.Reward.OnEarned.Raise();
@@ -272,7 +274,7 @@ void GdprAdmob::Start() {
   request.TagForUnderAgeOfConsent = false;
   const engine::Ref<GdprAdmob> self(this);
   ump::ConsentInformation::Update(request, [self](std::optional<ump::FormError> error) {
-    CorvaneGames::AdsManager::PostTo(self, [error](GdprAdmob& g) {
+    CorvaneGames::AdsManager::PostTo(self, [error = std::move(error)](GdprAdmob& g) {
       if (error) {
         engine::Debug::LogError(error->message);
         return;
@@ -286,7 +288,7 @@ void GdprAdmob::LoadForm() {
   namespace ump = engine::adkits::ump;
   const engine::Ref<GdprAdmob> self(this);
   ump::ConsentForm::Load([self](std::shared_ptr<ump::ConsentForm> form, std::optional<ump::FormError> error) {
-    CorvaneGames::AdsManager::PostTo(self, [form, error](GdprAdmob& g) {
+    CorvaneGames::AdsManager::PostTo(self, [form = std::move(form), error = std::move(error)](GdprAdmob& g) {
       if (error || !form) {
         engine::Debug::LogError(error ? error->message : "no consent form");
         return;
@@ -295,7 +297,7 @@ void GdprAdmob::LoadForm() {
       if (ump::ConsentInformation::GetConsentStatus() != ump::ConsentStatus::Required) return;
       const engine::Ref<GdprAdmob> owner(&g);
       form->Show([owner](std::optional<ump::FormError> dismissError) {
-        CorvaneGames::AdsManager::PostTo(owner, [dismissError](GdprAdmob& h) {
+        CorvaneGames::AdsManager::PostTo(owner, [dismissError = std::move(dismissError)](GdprAdmob& h) {
           if (dismissError) {
             engine::Debug::LogError(dismissError->message);
             return;

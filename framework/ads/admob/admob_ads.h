@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "framework/ads/mediation/ads_manager.h"
+#include "framework/ads/mediation/ad_network.h"
 #include "platform/adkits/admob_kit.h"
 #include "platform/adkits/consent_kit.h"
 
 namespace CorvaneGames::Admob {
 
-class AdmobAds : public engine::Component {
+class AdmobAds : public engine::Component, public CorvaneGames::AdsManager::AdNetwork {
  public:
   using Posision = CorvaneGames::AdsManager::Posision;
 
@@ -28,17 +28,17 @@ class AdmobAds : public engine::Component {
   std::string _Reward;
   static inline engine::Ref<AdmobAds> instance;
 
-  void Initialize();
-  void LoadBanner(Posision pos);
-  void ShowBanner();
-  void HideBanner();
-  void DestroyBanner();
-  void LoadInterstitial();
-  void ShowInterstitial();
-  void LoadReward();
-  void ShowReward();
+  void Initialize() override;
+  void LoadBanner(Posision pos) override;
+  void ShowBanner() override;
+  void HideBanner() override;
+  void DestroyBanner() override;
+  void LoadInterstitial() override;
+  void ShowInterstitial() override;
+  void LoadReward() override;
+  void ShowReward() override;
 
-  CorvaneGames::AdsManager::AdapterState State() const;
+  CorvaneGames::AdsManager::AdapterState State() const override;
 
  protected:
   void Awake() override;

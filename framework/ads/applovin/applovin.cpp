@@ -1,5 +1,7 @@
 #include "framework/ads/applovin/applovin.h"
 
+#include <utility>
+
 #include "framework/ads/config/ads_settings.h"
 #include "framework/ads/mediation/consent_rule.h"
 #include "framework/ads/mediation/on_main_thread.h"
@@ -81,8 +83,9 @@ void Applovin::AddListeners() {
   const engine::Ref<Applovin> self(this);
   // Each network event becomes a main-thread call of `fn` on this adapter.
   auto listen = [this, self](auto& event, auto fn) {
-    const uint64_t token = event.Add(
-        [self, fn](auto... args) { AdsManager::PostTo(self, [fn, args...](Applovin& a) { fn(a, args...); }); });
+    const uint64_t token = event.Add([self, fn](auto... args) {
+      AdsManager::PostTo(self, [fn, ... args = std::move(args)](Applovin& a) { fn(a, args...); });
+    });
     removeListeners_.push_back([&event, token] { event.Remove(token); });
   };
   using I = kit::MaxSdkCallbacks::Interstitial;
@@ -90,48 +93,50 @@ void Applovin::AddListeners() {
   using B = kit::MaxSdkCallbacks::Banner;
 
   listen(I::OnAdLoadedEvent,
-         [](Applovin&, std::string id, kit::AdInfo) { Trace(AdFormat::Interstitial, Ev::kLoaded, id); });
-  listen(I::OnAdLoadFailedEvent,
-         [](Applovin&, std::string, kit::ErrorInfo e) { Trace(AdFormat::Interstitial, Ev::kLoadFailed, Describe(e)); });
-  listen(I::OnAdDisplayFailedEvent, [](Applovin&, std::string, kit::ErrorInfo e, kit::AdInfo) {
+         [](Applovin&, const std::string& id, const kit::AdInfo&) { Trace(AdFormat::Interstitial, Ev::kLoaded, id); });
+  listen(I::OnAdLoadFailedEvent, [](Applovin&, const std::string&, const kit::ErrorInfo& e) {
+    Trace(AdFormat::Interstitial, Ev::kLoadFailed, Describe(e));
+  });
+  listen(I::OnAdDisplayFailedEvent, [](Applovin&, const std::string&, const kit::ErrorInfo& e, const kit::AdInfo&) {
     Trace(AdFormat::Interstitial, Ev::kShowFailed, Describe(e));
   });
-  listen(I::OnAdHiddenEvent, [](Applovin&, std::string id, kit::AdInfo) {
+  listen(I::OnAdHiddenEvent, [](Applovin&, const std::string& id, const kit::AdInfo&) {
     Trace(AdFormat::Interstitial, Ev::kClosed, id);
     Manager::CallBack.Interstitial.OnClosed.Raise();
   });
   listen(I::OnAdDisplayedEvent,
-         [](Applovin&, std::string id, kit::AdInfo) { Trace(AdFormat::Interstitial, Ev::kShown, id); });
+         [](Applovin&, const std::string& id, const kit::AdInfo&) { Trace(AdFormat::Interstitial, Ev::kShown, id); });
 
-  listen(R::OnAdLoadedEvent, [](Applovin&, std::string id, kit::AdInfo) {
+  listen(R::OnAdLoadedEvent, [](Applovin&, const std::string& id, const kit::AdInfo&) {
     Trace(AdFormat::Rewarded, Ev::kLoaded, id);
     Manager::CallBack.Reward.OnLoaded.Raise();
   });
-  listen(R::OnAdLoadFailedEvent,
-         [](Applovin&, std::string, kit::ErrorInfo e) { Trace(AdFormat::Rewarded, Ev::kLoadFailed, Describe(e)); });
-  listen(R::OnAdDisplayFailedEvent, [](Applovin&, std::string, kit::ErrorInfo e, kit::AdInfo) {
+  listen(R::OnAdLoadFailedEvent, [](Applovin&, const std::string&, const kit::ErrorInfo& e) {
+    Trace(AdFormat::Rewarded, Ev::kLoadFailed, Describe(e));
+  });
+  listen(R::OnAdDisplayFailedEvent, [](Applovin&, const std::string&, const kit::ErrorInfo& e, const kit::AdInfo&) {
     Trace(AdFormat::Rewarded, Ev::kShowFailed, Describe(e));
     Manager::CallBack.Reward.OnFailedShow.Raise();
   });
-  listen(R::OnAdHiddenEvent, [](Applovin&, std::string id, kit::AdInfo) {
+  listen(R::OnAdHiddenEvent, [](Applovin&, const std::string& id, const kit::AdInfo&) {
     Trace(AdFormat::Rewarded, Ev::kClosed, id);
     Manager::CallBack.Reward.OnClosed.Raise();
   });
   // The reward is due when the network says the ad was watched, not when the
   // impression's revenue is paid (that happens for an ad closed early too).
-  listen(R::OnAdReceivedRewardEvent, [](Applovin&, std::string id, kit::Reward, kit::AdInfo) {
+  listen(R::OnAdReceivedRewardEvent, [](Applovin&, const std::string& id, const kit::Reward&, const kit::AdInfo&) {
     Trace(AdFormat::Rewarded, Ev::kEarned, id);
     Manager::CallBack.Reward.OnEarned.Raise();
   });
   listen(R::OnAdDisplayedEvent,
-         [](Applovin&, std::string id, kit::AdInfo) { Trace(AdFormat::Rewarded, Ev::kShown, id); });
+         [](Applovin&, const std::string& id, const kit::AdInfo&) { Trace(AdFormat::Rewarded, Ev::kShown, id); });
 
-  listen(B::OnAdLoadedEvent, [](Applovin&, std::string id, kit::AdInfo) {
+  listen(B::OnAdLoadedEvent, [](Applovin&, const std::string& id, const kit::AdInfo&) {
     Trace(AdFormat::Banner, Ev::kLoaded, id);
     CekBanner = true;
     Manager::CallBack.Banner.OnBannerCondition.Raise();
   });
-  listen(B::OnAdLoadFailedEvent, [](Applovin&, std::string, kit::ErrorInfo e) {
+  listen(B::OnAdLoadFailedEvent, [](Applovin&, const std::string&, const kit::ErrorInfo& e) {
     Trace(AdFormat::Banner, Ev::kLoadFailed, Describe(e));
     CekBanner = false;
     Manager::CallBack.Banner.OnBannerCondition.Raise();

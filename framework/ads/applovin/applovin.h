@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/ads/mediation/ads_manager.h"
+#include "framework/ads/mediation/ad_network.h"
 
 namespace CorvaneGames::Applovin {
 
-class Applovin : public engine::Component {
+class Applovin : public engine::Component, public CorvaneGames::AdsManager::AdNetwork {
  public:
   using Posision = CorvaneGames::AdsManager::Posision;
 
@@ -22,17 +22,17 @@ class Applovin : public engine::Component {
   std::string _Reward;
   static inline engine::Ref<Applovin> instance;
 
-  void Initialize();
-  void LoadBanner(Posision pos);
-  void ShowBanner();
-  void HideBanner();
-  void DestroyBanner();
-  void LoadInterstitial();
-  void ShowInterstitial();
-  void LoadReward();
-  void ShowReward();
+  void Initialize() override;
+  void LoadBanner(Posision pos) override;
+  void ShowBanner() override;
+  void HideBanner() override;
+  void DestroyBanner() override;
+  void LoadInterstitial() override;
+  void ShowInterstitial() override;
+  void LoadReward() override;
+  void ShowReward() override;
 
-  CorvaneGames::AdsManager::AdapterState State() const;
+  CorvaneGames::AdsManager::AdapterState State() const override;
 
  protected:
   void Awake() override;

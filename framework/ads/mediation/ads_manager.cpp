@@ -5,10 +5,10 @@
 #include "framework/ads/admob/admob_ads.h"
 #include "framework/ads/applovin/applovin.h"
 #include "framework/ads/config/ads_settings.h"
+#include "framework/ads/mediation/ad_network.h"
 #include "framework/ads/mediation/consent_rule.h"
 #include "framework/ads/unityads/unity_ads.h"
 #include "platform/adkits/consent_reader.h"
-#include "platform/adkits/unity_kit.h"
 #include "platform/core/world.h"
 
 namespace CorvaneGames::AdsManager {
@@ -56,14 +56,65 @@ std::string StoredKey(AdFormat format, int step) {
 // The network the used-up order asked last.
 std::string LastNetwork(AdFormat format) { return KeyOrDefault(StoredKey(format, 2), kDefaults[2]); }
 
+enum class Net { Admob, Applovin, Unity };
+constexpr const char* kNetworkKeys[] = {"ADMOB", "APPLOVIN", "UNITY"};  // by Net
+
+// The network's adapter, or null where it does not exist (no-ads mode, or gone).
+AdNetwork* Adapter(Net net) {
+  switch (net) {
+    case Net::Admob:
+      return AdmobAds::instance.get();
+    case Net::Applovin:
+      return Applovin::instance.get();
+    case Net::Unity:
+      return UnityAds::instance.get();
+  }
+  return nullptr;
+}
+
+// The adapter a network key names; any other key is Unity Ads'.
+AdNetwork* AdapterFor(const std::string& key) {
+  return Adapter(key == "ADMOB" ? Net::Admob : key == "APPLOVIN" ? Net::Applovin : Net::Unity);
+}
+
+// Each fan-out keeps its own order of the networks: the events its calls raise
+// (and their trace) come in that order. Loads and destroys go AdMob, AppLovin,
+// Unity Ads; the banner's hide reaches Unity Ads before AppLovin.
+constexpr Net kEveryNetwork[] = {Net::Admob, Net::Applovin, Net::Unity};
+constexpr Net kHideOrder[] = {Net::Admob, Net::Unity, Net::Applovin};
+
+template <size_t N, class Fn>
+void ForEachAdapter(const Net (&order)[N], Fn&& fn) {
+  for (Net net : order)
+    if (AdNetwork* a = Adapter(net)) fn(*a);
+}
+
 void TraceShowRequest(AdFormat format, int step, const std::string& stored) {
   const std::string network = KeyOrDefault(stored, kDefaults[step]);
-  const bool present = (network == "ADMOB" && AdmobAds::instance) || (network == "APPLOVIN" && Applovin::instance) ||
-                       (network == "UNITY" && UnityAds::instance);
   std::string detail = kStepNames[step];
   if (network != stored) detail += stored.empty() ? " (default)" : " (default; stored \"" + stored + "\")";
-  if (!present) detail += " (no adapter)";
+  if (!AdapterFor(network)) detail += " (no adapter)";
   AdEvents::Record(format, network, Ev::kShowRequest, detail);
+}
+
+// Asks the network of one step of a format's order (read from the store now)
+// to show.
+void ShowStep(AdFormat format, int step) {
+  const std::string stored = StoredKey(format, step);
+  TraceShowRequest(format, step, stored);
+  AdNetwork* a = AdapterFor(KeyOrDefault(stored, kDefaults[step]));
+  if (!a) return;
+  switch (format) {
+    case AdFormat::Banner:
+      a->ShowBanner();
+      break;
+    case AdFormat::Interstitial:
+      a->ShowInterstitial();
+      break;
+    case AdFormat::Rewarded:
+      a->ShowReward();
+      break;
+  }
 }
 
 }  // namespace
@@ -125,58 +176,33 @@ void AdsManager::DestroyRewardCallBack() {
 
 void AdsManager::LoadBanner(Posision pos) {
   if (useBannerTime && timeBanner) return;
-  if (auto* a = AdmobAds::instance.get()) a->LoadBanner(pos);
-  if (auto* a = Applovin::instance.get()) a->LoadBanner(pos);
-  if (auto* a = UnityAds::instance.get()) a->LoadBanner(pos);
+  ForEachAdapter(kEveryNetwork, [pos](AdNetwork& a) { a.LoadBanner(pos); });
 }
 
 void AdsManager::ShowBanner() {
   bannerBackup = BannerBackup::Backup1;
-  const std::string key = StoredKey(AdFormat::Banner, 0);
-  TraceShowRequest(AdFormat::Banner, 0, key);
-  ShowBannerAds(key, kDefaults[0]);
+  ShowStep(AdFormat::Banner, 0);
 }
 
 void AdsManager::HideBanner() {
-  if (auto* a = AdmobAds::instance.get()) a->HideBanner();
-  if (UnityAds::instance) engine::adkits::unity::Advertisement::Banner::Hide(false);
-  if (auto* a = Applovin::instance.get()) a->HideBanner();
+  ForEachAdapter(kHideOrder, [](AdNetwork& a) { a.HideBanner(); });
 }
 
 void AdsManager::DestroyBanner() {
-  if (auto* a = AdmobAds::instance.get()) a->DestroyBanner();
-  if (auto* a = Applovin::instance.get()) a->DestroyBanner();
-  if (auto* a = UnityAds::instance.get()) a->DestroyBanner();
+  ForEachAdapter(kEveryNetwork, [](AdNetwork& a) { a.DestroyBanner(); });
   bannerCondition = 0;
-}
-
-void AdsManager::ShowBannerAds(const std::string& ads, const std::string& defaultAds) {
-  const std::string key = KeyOrDefault(ads, defaultAds);
-  if (key == "ADMOB") {
-    if (auto* a = AdmobAds::instance.get()) a->ShowBanner();
-  } else if (key == "APPLOVIN") {
-    if (auto* a = Applovin::instance.get()) a->ShowBanner();
-  } else if (auto* a = UnityAds::instance.get()) {
-    a->ShowBanner();
-  }
 }
 
 void AdsManager::OnFailedShowBanner() {
   switch (bannerBackup) {
-    case BannerBackup::Backup1: {
+    case BannerBackup::Backup1:
       bannerBackup = BannerBackup::Backup2;
-      const std::string key = StoredKey(AdFormat::Banner, 1);
-      TraceShowRequest(AdFormat::Banner, 1, key);
-      ShowBannerAds(key, kDefaults[1]);
+      ShowStep(AdFormat::Banner, 1);
       break;
-    }
-    case BannerBackup::Backup2: {
+    case BannerBackup::Backup2:
       bannerBackup = BannerBackup::EndBackup;
-      const std::string key = StoredKey(AdFormat::Banner, 2);
-      TraceShowRequest(AdFormat::Banner, 2, key);
-      ShowBannerAds(key, kDefaults[2]);
+      ShowStep(AdFormat::Banner, 2);
       break;
-    }
     case BannerBackup::EndBackup:
       AdEvents::Record(AdFormat::Banner, LastNetwork(AdFormat::Banner), Ev::kOrderExhausted);
       break;
@@ -192,11 +218,7 @@ void AdsManager::OnBannerCondition() {
 
 void AdsManager::LoadInterstitial() {
   if (!started_) intersLoadBeforeStart_ = true;
-  if (!(useIntersTime && timeInters)) {
-    if (auto* a = AdmobAds::instance.get()) a->LoadInterstitial();
-    if (auto* a = Applovin::instance.get()) a->LoadInterstitial();
-    if (auto* a = UnityAds::instance.get()) a->LoadInterstitial();
-  }
+  if (!(useIntersTime && timeInters)) ForEachAdapter(kEveryNetwork, [](AdNetwork& a) { a.LoadInterstitial(); });
   intersShown = false;
 }
 
@@ -204,38 +226,19 @@ void AdsManager::ShowInterstitial() {
   if (intersShown) return;
   intersShown = true;
   backupInterstitial = BackupInters::Backup1;
-  const std::string key = StoredKey(AdFormat::Interstitial, 0);
-  TraceShowRequest(AdFormat::Interstitial, 0, key);
-  ShowInters(key, kDefaults[0]);
-}
-
-void AdsManager::ShowInters(const std::string& ads, const std::string& defaultAd) {
-  const std::string key = KeyOrDefault(ads, defaultAd);
-  if (key == "ADMOB") {
-    if (auto* a = AdmobAds::instance.get()) a->ShowInterstitial();
-  } else if (key == "APPLOVIN") {
-    if (auto* a = Applovin::instance.get()) a->ShowInterstitial();
-  } else if (auto* a = UnityAds::instance.get()) {
-    a->ShowInterstitial();
-  }
+  ShowStep(AdFormat::Interstitial, 0);
 }
 
 void AdsManager::OnFailedIntersShowALL() {
   switch (backupInterstitial) {
-    case BackupInters::Backup1: {
+    case BackupInters::Backup1:
       backupInterstitial = BackupInters::Backup2;
-      const std::string key = StoredKey(AdFormat::Interstitial, 1);
-      TraceShowRequest(AdFormat::Interstitial, 1, key);
-      ShowInters(key, kDefaults[1]);
+      ShowStep(AdFormat::Interstitial, 1);
       break;
-    }
-    case BackupInters::Backup2: {
+    case BackupInters::Backup2:
       backupInterstitial = BackupInters::EndAds;
-      const std::string key = StoredKey(AdFormat::Interstitial, 2);
-      TraceShowRequest(AdFormat::Interstitial, 2, key);
-      ShowInters(key, kDefaults[2]);
+      ShowStep(AdFormat::Interstitial, 2);
       break;
-    }
     case BackupInters::EndAds:
       engine::Debug::Log("End Ads Interstitial");
       AdEvents::Record(AdFormat::Interstitial, LastNetwork(AdFormat::Interstitial), Ev::kOrderExhausted);
@@ -246,45 +249,24 @@ void AdsManager::OnFailedIntersShowALL() {
 // --- rewarded ---
 
 void AdsManager::LoadReward() {
-  if (auto* a = AdmobAds::instance.get()) a->LoadReward();
-  if (auto* a = Applovin::instance.get()) a->LoadReward();
-  if (auto* a = UnityAds::instance.get()) a->LoadReward();
+  ForEachAdapter(kEveryNetwork, [](AdNetwork& a) { a.LoadReward(); });
 }
 
 void AdsManager::ShowReward() {
   backupReward = BackupReward::Backup1;
-  const std::string key = StoredKey(AdFormat::Rewarded, 0);
-  TraceShowRequest(AdFormat::Rewarded, 0, key);
-  ShowRewardAds(key, kDefaults[0]);
-}
-
-void AdsManager::ShowRewardAds(const std::string& Ads, const std::string& defaultAds) {
-  const std::string key = KeyOrDefault(Ads, defaultAds);
-  if (key == "ADMOB") {
-    if (auto* a = AdmobAds::instance.get()) a->ShowReward();
-  } else if (key == "APPLOVIN") {
-    if (auto* a = Applovin::instance.get()) a->ShowReward();
-  } else if (auto* a = UnityAds::instance.get()) {
-    a->ShowReward();
-  }
+  ShowStep(AdFormat::Rewarded, 0);
 }
 
 void AdsManager::OnFailedShowReward() {
   switch (backupReward) {
-    case BackupReward::Backup1: {
+    case BackupReward::Backup1:
       backupReward = BackupReward::Backup2;
-      const std::string key = StoredKey(AdFormat::Rewarded, 1);
-      TraceShowRequest(AdFormat::Rewarded, 1, key);
-      ShowRewardAds(key, kDefaults[1]);
+      ShowStep(AdFormat::Rewarded, 1);
       break;
-    }
-    case BackupReward::Backup2: {
+    case BackupReward::Backup2:
       backupReward = BackupReward::EndBackup;
-      const std::string key = StoredKey(AdFormat::Rewarded, 2);
-      TraceShowRequest(AdFormat::Rewarded, 2, key);
-      ShowRewardAds(key, kDefaults[2]);
+      ShowStep(AdFormat::Rewarded, 2);
       break;
-    }
     case BackupReward::EndBackup:
       AdEvents::Record(AdFormat::Rewarded, LastNetwork(AdFormat::Rewarded), Ev::kOrderExhausted);
       CallBack.Reward.OnFailedLoad.Raise();
@@ -351,13 +333,13 @@ NetworkOrder AdsManager::OrderOf(AdFormat format) {
 }
 
 std::vector<AdapterState> AdsManager::AdapterStates() {
-  std::vector<AdapterState> states(3);
-  states[0].network = "ADMOB";
-  states[1].network = "APPLOVIN";
-  states[2].network = "UNITY";
-  if (auto* a = AdmobAds::instance.get()) states[0] = a->State();
-  if (auto* a = Applovin::instance.get()) states[1] = a->State();
-  if (auto* a = UnityAds::instance.get()) states[2] = a->State();
+  std::vector<AdapterState> states;
+  for (Net net : kEveryNetwork) {
+    const AdNetwork* a = Adapter(net);
+    AdapterState s = a ? a->State() : AdapterState{};
+    if (!a) s.network = kNetworkKeys[static_cast<int>(net)];
+    states.push_back(std::move(s));
+  }
   return states;
 }
 

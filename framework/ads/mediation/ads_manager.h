@@ -137,10 +137,6 @@ class AdsManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void ShowBannerAds(const std::string& ads, const std::string& defaultAds);
-  void ShowInters(const std::string& ads, const std::string& defaultAd);
-  void ShowRewardAds(const std::string& Ads, const std::string& defaultAds);
-
   void OnFailedShowBanner();
   void OnFailedIntersShowALL();
   void OnFailedShowReward();

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "framework/ads/mediation/ads_manager.h"
+#include "framework/ads/mediation/ad_network.h"
 
 namespace CorvaneGames::UnityAds {
 
-class UnityAds : public engine::Component {
+class UnityAds : public engine::Component, public CorvaneGames::AdsManager::AdNetwork {
  public:
   using Posision = CorvaneGames::AdsManager::Posision;
 
@@ -21,14 +21,17 @@ class UnityAds : public engine::Component {
   static inline engine::Ref<UnityAds> instance;
 
   void InitializeAds();
-  void LoadBanner(Posision posision);
-  void ShowBanner();
+  void LoadBanner(Posision posision) override;
+  void ShowBanner() override;
   void HideBannerAd();
-  void DestroyBanner();
-  void LoadInterstitial();
-  void ShowInterstitial();
-  void LoadReward();
-  void ShowReward();
+  void DestroyBanner() override;
+  void LoadInterstitial() override;
+  void ShowInterstitial() override;
+  void LoadReward() override;
+  void ShowReward() override;
+  // The common names of the two above.
+  void Initialize() override { InitializeAds(); }
+  void HideBanner() override { HideBannerAd(); }
 
   // The network's notifications, on the main thread.
   void OnInitializationComplete();
@@ -39,7 +42,7 @@ class UnityAds : public engine::Component {
   void OnUnityAdsShowStart(const std::string& placementId);
   void OnUnityAdsShowComplete(const std::string& placementId, bool completed, bool skipped);
 
-  CorvaneGames::AdsManager::AdapterState State() const;
+  CorvaneGames::AdsManager::AdapterState State() const override;
 
  protected:
   void Awake() override;

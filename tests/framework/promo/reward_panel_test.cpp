@@ -10,6 +10,7 @@
 #include "framework/ads/mediation/ads_manager.h"
 #include "platform/prefs/prefs.h"
 #include "tests/framework/promo/promo_fixture.h"
+#include "tests/framework/promo/reward_panel_objects.h"
 
 using CorvaneGames::AdsManager::AdsManager;
 using engine::Prefs;
@@ -29,20 +30,11 @@ class RewardPanelTest : public test::PromoScene {
 
   void BuildPanel() {
     Build([this] {
-      auto* root = engine::GameObject::Create("Reward Panel");
-      panel = root->AddComponent<RewardPanel>();
-      auto* window = engine::GameObject::Create("Window", &root->transform());
-      panel->panel = window;
-      panel->textPanel = engine::GameObject::Create("Text", &window->transform())->AddComponent<engine::Text>();
-      panel->buttonWatch = engine::GameObject::Create("Watch", &window->transform())->AddComponent<engine::Button>();
-      panel->textButton = engine::GameObject::Create("Caption", &window->transform())->AddComponent<engine::Text>();
-      panel->buttonX = engine::GameObject::Create("Close", &window->transform())->AddComponent<engine::Button>();
-      panel->buttonShowPanel = engine::GameObject::Create("Offer")->AddComponent<engine::Button>();
-      panel->textMessage = kMessage;
+      panel = test::CreateRewardPanel(kMessage);
       panel->nameTime = kTimer;
       panel->eventOff.Add([this] { ++offs; });
       panel->evenOn.Add([this] { ++ons; });
-      window->SetActive(false);
+      panel->panel->SetActive(false);
     });
     panel->OnEarnedReward.Add([this] { ++paid; });
     Frames(1);

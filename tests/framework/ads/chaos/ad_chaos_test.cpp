@@ -24,6 +24,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "tests/framework/ads/mediation/ads_fixture.h"
+#include "tests/framework/promo/reward_panel_objects.h"
 #include "tests/support/fake_clock.h"
 
 namespace {
@@ -117,17 +118,9 @@ TEST_F(AdChaos, RandomNetworksNeverStrandTheOfferNorPayWrongly) {
     RewardPanel* panel = nullptr;
     StartAds([&](AdsSettings&) {
       engine::GameObject::Create("TimeManager")->AddComponent<CorvaneGames::TimeManager::TimeManager>();
-      auto* root = engine::GameObject::Create("Reward Panel");
-      panel = root->AddComponent<RewardPanel>();
-      auto* window = engine::GameObject::Create("Window", &root->transform());
-      panel->panel = window;
-      panel->textPanel = engine::GameObject::Create("Text", &window->transform())->AddComponent<engine::Text>();
-      panel->buttonWatch = engine::GameObject::Create("Watch", &window->transform())->AddComponent<engine::Button>();
-      panel->textButton = engine::GameObject::Create("Caption", &window->transform())->AddComponent<engine::Text>();
-      panel->buttonX = engine::GameObject::Create("Close", &window->transform())->AddComponent<engine::Button>();
-      panel->textMessage = "Watch a video";
+      panel = test::CreateRewardPanel("Watch a video", false);
       panel->nameTime = "ChaosReward";
-      window->SetActive(false);
+      panel->panel->SetActive(false);
     });
     ASSERT_NE(panel, nullptr);
     panel->OnEarnedReward.Add([&] {

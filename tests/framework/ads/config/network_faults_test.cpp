@@ -18,6 +18,7 @@
 #include "platform/net/web_request.h"
 #include "platform/prefs/prefs.h"
 #include "tests/framework/promo/promo_fixture.h"
+#include "tests/framework/promo/reward_panel_objects.h"
 #include "tests/support/local_http.h"
 #include "tests/support/raw_server.h"
 
@@ -193,18 +194,7 @@ TEST_P(OfferFault, SaysNoConnectionAndCanBePressedAgain) {
   engine::Prefs::SetString("Link MoreApps", "market://earlier");
   RewardPanel* panel = nullptr;
   int paid = 0;
-  Build([&] {
-    auto* root = engine::GameObject::Create("Reward Panel");
-    panel = root->AddComponent<RewardPanel>();
-    auto* window = engine::GameObject::Create("Window", &root->transform());
-    panel->panel = window;
-    panel->textPanel = engine::GameObject::Create("Text", &window->transform())->AddComponent<engine::Text>();
-    panel->buttonWatch = engine::GameObject::Create("Watch", &window->transform())->AddComponent<engine::Button>();
-    panel->textButton = engine::GameObject::Create("Caption", &window->transform())->AddComponent<engine::Text>();
-    panel->buttonX = engine::GameObject::Create("Close", &window->transform())->AddComponent<engine::Button>();
-    panel->buttonShowPanel = engine::GameObject::Create("Offer")->AddComponent<engine::Button>();
-    panel->textMessage = "Watch a short video";
-  });
+  Build([&] { panel = test::CreateRewardPanel("Watch a short video"); });
   panel->OnEarnedReward.Add([&] { ++paid; });
   Frames(1);
   settings->OnEndLoading.Raise();
