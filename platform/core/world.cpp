@@ -311,6 +311,10 @@ void World::MakePersistent(GameObject& go) {
 void World::ReplaceActiveScene(int index, const std::string& name) {
   for (auto& go : objects_)
     if (go->scene_ == active_.get() && !go->transform_.parent_) Destroy(*go);
+  // The whole physics world goes first and frees its bodies at once; taken
+  // apart collider by collider, Box2D searches its list of new proxies for
+  // each one, which is quadratic for a level that has not stepped yet.
+  active_->physics.reset();
   ProcessDestroys();
   active_->physics.reset();
   active_ = std::make_unique<Scene>();
@@ -341,6 +345,7 @@ void World::ActivateStaged() {
   if (!staged_) return;
   for (auto& go : objects_)
     if (go->scene_ == active_.get() && !go->transform_.parent_) Destroy(*go);
+  active_->physics.reset();  // at once, as in ReplaceActiveScene
   ProcessDestroys();
   active_->physics.reset();
   active_ = std::move(staged_);
