@@ -277,8 +277,19 @@ void World::FreePending() {
   componentsToFree_.clear();
   // Unlink the doomed objects from the hierarchy first, so that no destructor
   // walks into a freed parent or child.
+  // Many at once (a scene going) leave the finders' lists in one sweep: taken
+  // out one by one, each would search lists as long as the "Untagged" one.
+  const bool sweep = toFree_.size() > 32;
+  if (sweep) {
+    for (Index* index : {&byName_, &byTag_}) {
+      for (auto it = index->begin(); it != index->end();) {
+        std::erase_if(it->second, [](const GameObject* go) { return go->destroyed_; });
+        it = it->second.empty() ? index->erase(it) : std::next(it);
+      }
+    }
+  }
   for (GameObject* go : toFree_) {
-    Unindex(*go);
+    if (!sweep) Unindex(*go);
     go->transform_.Detach();
   }
   for (GameObject* go : toFree_) go->transform_.children_.clear();
