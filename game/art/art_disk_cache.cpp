@@ -1,8 +1,10 @@
 #include "game/art/art_disk_cache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <system_error>
 
 #include "platform/system/atomic_file.h"
@@ -10,7 +12,7 @@
 namespace {
 
 constexpr char kMagic[4] = {'C', 'H', 'A', 'C'};
-constexpr uint32_t kFormat = 1;
+constexpr uint32_t kFormat = 2;  // 2: the four-lane checksum
 // A sound loop is a few MB; anything far larger is not ours.
 constexpr uint64_t kMaxPayload = 64ull << 20;
 
@@ -27,19 +29,53 @@ uint64_t Fnv1a(std::span<const uint8_t> bytes, uint64_t h = 1469598103934665603u
   return h;
 }
 
-// The entry's checksum: FNV-1a's mixing over whole 64-bit words, so that a
-// megabyte picture is checked in a fraction of a millisecond.
-uint64_t Checksum(std::span<const uint8_t> bytes) {
-  uint64_t h = 1469598103934665603ull;
-  size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, bytes.data() + i, 8);
-    h = (h ^ w) * 1099511628211ull;
-    h ^= h >> 29;
+// The entry's checksum: FNV-1a's mixing over 64-bit words in four lanes side
+// by side (so the multiplications overlap and a megabyte is checked in a
+// tenth of a millisecond), the lanes folded together, then plain FNV-1a over
+// the bytes after the last whole block. Fed in pieces as an entry is read,
+// with the same result as over the whole.
+class Checksum {
+ public:
+  void Add(std::span<const uint8_t> bytes) {
+    if (pending_ > 0) {
+      const size_t take = std::min(bytes.size(), kBlock - pending_);
+      std::memcpy(block_ + pending_, bytes.data(), take);
+      pending_ += take;
+      bytes = bytes.subspan(take);
+      if (pending_ < kBlock) return;
+      Mix(block_);
+      pending_ = 0;
+    }
+    size_t i = 0;
+    for (; i + kBlock <= bytes.size(); i += kBlock) Mix(bytes.data() + i);
+    std::memcpy(block_, bytes.data() + i, bytes.size() - i);
+    pending_ = bytes.size() - i;
   }
-  return Fnv1a(bytes.subspan(i), h);
-}
+  uint64_t Finish() const {
+    uint64_t h = kBasis;
+    for (uint64_t lane : lanes_) h = Step(h, lane);
+    return Fnv1a(std::span<const uint8_t>(block_, pending_), h);
+  }
+
+ private:
+  static constexpr size_t kBlock = 32;
+  static constexpr uint64_t kBasis = 1469598103934665603ull;
+  static uint64_t Step(uint64_t h, uint64_t w) {
+    h = (h ^ w) * 1099511628211ull;
+    return h ^ (h >> 29);
+  }
+  void Mix(const uint8_t* p) {
+    for (size_t k = 0; k < 4; ++k) {
+      uint64_t w;
+      std::memcpy(&w, p + 8 * k, 8);
+      lanes_[k] = Step(lanes_[k], w);
+    }
+  }
+  uint64_t lanes_[4] = {kBasis, kBasis + 1, kBasis + 2, kBasis + 3};
+  uint8_t block_[kBlock] = {};
+  size_t pending_ = 0;
+};
+
 std::span<const uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
@@ -48,20 +84,28 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 void Put64(std::vector<uint8_t>& out, uint64_t v) {
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
-bool Get32(std::span<const uint8_t> in, size_t& at, uint32_t& v) {
-  if (in.size() - at < 4 || at > in.size()) return false;
-  v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in[at + i]) << (8 * i);
-  at += 4;
+
+uint32_t Read32(const uint8_t* p) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
+  return v;
+}
+uint64_t Read64(const uint8_t* p) {
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
+  return v;
+}
+
+// Reads exactly `out.size()` bytes and adds them to the checksum.
+bool ReadPart(std::FILE* file, std::span<uint8_t> out, Checksum& sum) {
+  if (!out.empty() && std::fread(out.data(), 1, out.size(), file) != out.size()) return false;
+  sum.Add(out);
   return true;
 }
-bool Get64(std::span<const uint8_t> in, size_t& at, uint64_t& v) {
-  if (at > in.size() || in.size() - at < 8) return false;
-  v = 0;
-  for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(in[at + i]) << (8 * i);
-  at += 8;
-  return true;
-}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
 
 }  // namespace
 
@@ -91,36 +135,42 @@ std::filesystem::path ArtDiskCache::PathOf(std::string_view kind, std::string_vi
 }
 
 std::optional<std::vector<uint8_t>> ArtDiskCache::Load(std::string_view kind, std::string_view key) {
+  return Load(kind, key, {});
+}
+
+// The file: magic, format, version, key length, key, payload length, payload,
+// checksum of everything before it. It is read in parts, straight into where
+// they go, and checked as it is read.
+std::optional<std::vector<uint8_t>> ArtDiskCache::Load(std::string_view kind, std::string_view key,
+                                                       std::span<uint8_t> head) {
   if (!enabled()) return std::nullopt;
-  std::FILE* file = std::fopen(PathOf(kind, key).c_str(), "rb");
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(PathOf(kind, key).c_str(), "rb"));
   if (!file) return std::nullopt;
-  std::vector<uint8_t> data;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long size = std::ftell(file);
-    if (size > 0 && static_cast<uint64_t>(size) <= kMaxPayload + 4096 && std::fseek(file, 0, SEEK_SET) == 0) {
-      data.resize(static_cast<size_t>(size));
-      if (std::fread(data.data(), 1, data.size(), file) != data.size()) data.clear();
-    }
-  }
-  std::fclose(file);
-  // magic, format, version, key length, key, payload length, payload, checksum
-  if (data.size() < 4 + 4 + 4 + 4 + 8 + 8 || std::memcmp(data.data(), kMagic, 4) != 0) return std::nullopt;
-  const std::span<const uint8_t> in(data);
-  const size_t body = data.size() - 8;
-  size_t at = body;
-  uint64_t sum = 0;
-  if (!Get64(in, at, sum) || sum != Checksum(in.first(body))) return std::nullopt;
-  at = 4;
-  uint32_t format = 0, version = 0, keyLength = 0;
-  if (!Get32(in, at, format) || format != kFormat || !Get32(in, at, version) || version != kArtGeneratorVersion ||
-      !Get32(in, at, keyLength) || keyLength > body - at)
+  if (std::fseek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
+  const long fileSize = std::ftell(file.get());
+  if (fileSize < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return std::nullopt;
+  const auto size = static_cast<uint64_t>(fileSize);
+  constexpr uint64_t kFixed = 4 + 4 + 4 + 4 + 8 + 8;
+  if (size < kFixed || size > kMaxPayload + 4096 + key.size()) return std::nullopt;
+
+  Checksum sum;
+  uint8_t start[16];
+  if (!ReadPart(file.get(), start, sum) || std::memcmp(start, kMagic, 4) != 0 || Read32(start + 4) != kFormat ||
+      Read32(start + 8) != kArtGeneratorVersion || Read32(start + 12) != key.size())
     return std::nullopt;
-  if (std::string_view(reinterpret_cast<const char*>(data.data() + at), keyLength) != key) return std::nullopt;
-  at += keyLength;
-  uint64_t length = 0;
-  if (!Get64(in, at, length) || length > kMaxPayload || length != body - at) return std::nullopt;
-  return std::vector<uint8_t>(data.begin() + static_cast<std::ptrdiff_t>(at),
-                              data.begin() + static_cast<std::ptrdiff_t>(body));
+  std::string storedKey(key.size(), '\0');
+  if (!ReadPart(file.get(), {reinterpret_cast<uint8_t*>(storedKey.data()), storedKey.size()}, sum) || storedKey != key)
+    return std::nullopt;
+  uint8_t lengthBytes[8];
+  if (!ReadPart(file.get(), lengthBytes, sum)) return std::nullopt;
+  const uint64_t length = Read64(lengthBytes);
+  if (length > kMaxPayload || length != size - kFixed - key.size() || length < head.size()) return std::nullopt;
+  std::vector<uint8_t> rest(static_cast<size_t>(length - head.size()));
+  uint8_t trailer[8];
+  if (!ReadPart(file.get(), head, sum) || !ReadPart(file.get(), rest, sum) ||
+      std::fread(trailer, 1, 8, file.get()) != 8 || Read64(trailer) != sum.Finish())
+    return std::nullopt;
+  return rest;
 }
 
 void ArtDiskCache::Store(std::string_view kind, std::string_view key, std::span<const uint8_t> payload) {
@@ -133,7 +183,9 @@ void ArtDiskCache::Store(std::string_view kind, std::string_view key, std::span<
   out.insert(out.end(), key.begin(), key.end());
   Put64(out, payload.size());
   out.insert(out.end(), payload.begin(), payload.end());
-  Put64(out, Checksum(out));
+  Checksum sum;
+  sum.Add(out);
+  Put64(out, sum.Finish());
   std::error_code ec;
   std::filesystem::create_directories(Dir(), ec);
   engine::WriteFileAtomically(PathOf(kind, key), out);

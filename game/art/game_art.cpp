@@ -1,6 +1,7 @@
 #include "game/art/game_art.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,8 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "game/art/art_color.h"
 #include "game/art/art_disk_cache.h"
@@ -50,12 +53,12 @@ void PutFloat(std::vector<uint8_t>& out, float f) {
   std::memcpy(&v, &f, 4);
   PutWord(out, v);
 }
-uint32_t Word(const std::vector<uint8_t>& in, size_t i) {
+uint32_t Word(std::span<const uint8_t> in, size_t i) {
   uint32_t v = 0;
   for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(in[i * 4 + static_cast<size_t>(k)]) << (8 * k);
   return v;
 }
-float FloatAt(const std::vector<uint8_t>& in, size_t i) {
+float FloatAt(std::span<const uint8_t> in, size_t i) {
   const uint32_t v = Word(in, i);
   float f;
   std::memcpy(&f, &v, 4);
@@ -75,21 +78,28 @@ std::vector<uint8_t> PicturePayload(const StoredPicture& p) {
   return out;
 }
 
-std::optional<StoredPicture> PictureFrom(const std::vector<uint8_t>& in) {
-  if (in.size() < kPictureHeader) return std::nullopt;
-  const uint32_t w = Word(in, 0), h = Word(in, 1);
-  if (w == 0 || h == 0 || w > 4096 || h > 4096 || in.size() != kPictureHeader + size_t{w} * h * 4) return std::nullopt;
+// `head` is the header, `pixels` the rows, which become the texture's own.
+std::optional<StoredPicture> PictureFrom(std::span<const uint8_t, kPictureHeader> head, std::vector<uint8_t> pixels) {
+  const uint32_t w = Word(head, 0), h = Word(head, 1);
+  if (w == 0 || h == 0 || w > 4096 || h > 4096 || pixels.size() != size_t{w} * h * 4) return std::nullopt;
   StoredPicture p;
-  p.pivot = {FloatAt(in, 2), FloatAt(in, 3)};
-  p.ppu = FloatAt(in, 4);
-  p.border = {FloatAt(in, 5), FloatAt(in, 6), FloatAt(in, 7), FloatAt(in, 8)};
+  p.pivot = {FloatAt(head, 2), FloatAt(head, 3)};
+  p.ppu = FloatAt(head, 4);
+  p.border = {FloatAt(head, 5), FloatAt(head, 6), FloatAt(head, 7), FloatAt(head, 8)};
   for (float f : {p.pivot.x, p.pivot.y, p.ppu, p.border.left, p.border.bottom, p.border.right, p.border.top})
     if (!std::isfinite(f)) return std::nullopt;
   if (!(p.ppu > 0)) return std::nullopt;
-  p.texture = Texture2D::Create(static_cast<int>(w), static_cast<int>(h));
-  if (!p.texture->SetRawPixels(std::span<const uint8_t>(in).subspan(kPictureHeader))) return std::nullopt;
-  p.texture->Apply();
+  p.texture = Texture2D::FromPixels(static_cast<int>(w), static_cast<int>(h), std::move(pixels));
+  if (!p.texture) return std::nullopt;
   return p;
+}
+
+// The picture stored under `key`, when the disk cache holds one it can trust.
+std::optional<StoredPicture> LoadPicture(const std::string& key) {
+  std::array<uint8_t, kPictureHeader> head{};
+  auto pixels = ArtDiskCache::Load("picture", key, head);
+  if (!pixels) return std::nullopt;
+  return PictureFrom(head, std::move(*pixels));
 }
 
 // `key` tells requests apart (it holds every input the picture depends on);
@@ -102,8 +112,7 @@ std::shared_ptr<Sprite> Cached(const std::string& key, Name&& name, Paint paint)
   auto& sprites = Cache().sprites;
   auto it = sprites.find(key);
   if (it != sprites.end()) return it->second;
-  std::optional<StoredPicture> stored;
-  if (auto bytes = ArtDiskCache::Load("picture", key)) stored = PictureFrom(*bytes);
+  std::optional<StoredPicture> stored = LoadPicture(key);
   if (!stored) {
     const ArtPicture pic = paint();
     stored = StoredPicture{pic.raster.ToTexture(), pic.pivot, pic.ppu, pic.border};
@@ -323,8 +332,7 @@ std::shared_ptr<Texture2D> SurfaceTexture(const StageDef& stage) {
   auto it = textures.find(key);
   if (it != textures.end()) return it->second;
   std::shared_ptr<Texture2D> tex;
-  if (auto bytes = ArtDiskCache::Load("picture", key))
-    if (auto stored = PictureFrom(*bytes)) tex = stored->texture;
+  if (auto stored = LoadPicture(key)) tex = stored->texture;
   if (!tex) {
     tex = PaintSurface(stage).ToTexture();
     if (ArtDiskCache::enabled()) ArtDiskCache::Store("picture", key, PicturePayload({tex, {}, 1, {}}));

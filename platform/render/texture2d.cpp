@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/data/image_codec.h"
@@ -35,6 +36,18 @@ std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, Color32 fill
 Texture2D::Texture2D(int width, int height, Color32 fill) : id_(++g_nextTextureId) {
   Reinitialize(width, height, fill);
   version_ = 1;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, std::vector<uint8_t> rgba) {
+  if (width < 0 || height < 0 || width > kMaxImageSide || height > kMaxImageSide ||
+      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return nullptr;
+  auto texture = Create(0, 0);
+  texture->width_ = width;
+  texture->height_ = height;
+  texture->pixels_ = std::move(rgba);
+  texture->Apply();
+  return texture;
 }
 
 void Texture2D::SetFilterMode(FilterMode mode) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -43,6 +44,12 @@ TEST_F(ArtDiskCacheTest, AnEntryComesBackAsStoredUnderItsOwnKeyOnly) {
   EXPECT_EQ(ArtDiskCache::Load("picture", "coin_5"), payload);
   EXPECT_FALSE(ArtDiskCache::Load("picture", "coin_10"));
   EXPECT_FALSE(ArtDiskCache::Load("sound", "coin_5")) << "kinds are apart";
+  // Read in two parts: the head into place, the rest returned.
+  uint8_t head[4] = {};
+  EXPECT_EQ(ArtDiskCache::Load("picture", "coin_5", head), std::vector<uint8_t>(payload.begin() + 4, payload.end()));
+  EXPECT_TRUE(std::equal(head, head + 4, payload.begin()));
+  uint8_t tooLong[14] = {};
+  EXPECT_FALSE(ArtDiskCache::Load("picture", "coin_5", tooLong)) << "a payload shorter than its head is not ours";
   // Under $XDG_CACHE_HOME when it is set, as an absolute path.
   setenv("XDG_CACHE_HOME", "/somewhere/cache", 1);
   EXPECT_EQ(DefaultArtCacheDir(), std::filesystem::path("/somewhere/cache/crate-hauler"));

@@ -103,6 +103,19 @@ TEST(Texture2D, WholePictureWritesMustMatchItsSize) {
   EXPECT_EQ(tex->GetPixel32(1, 1), (Color32{255, 0, 128, 0})) << "channels are clamped to 0..1";
 }
 
+TEST(Texture2D, FromPixelsTakesRowsOfItsSizeOnly) {
+  std::vector<uint8_t> rgba(2 * 3 * 4, 0);
+  rgba[(1 * 2 + 1) * 4 + 2] = 200;  // x 1, y 1: blue
+  const auto tex = Texture2D::FromPixels(2, 3, rgba);
+  ASSERT_NE(tex, nullptr);
+  EXPECT_EQ(tex->width(), 2);
+  EXPECT_EQ(tex->height(), 3);
+  EXPECT_EQ(tex->GetPixel32(1, 1), (Color32{0, 0, 200, 0}));
+  EXPECT_EQ(Texture2D::FromPixels(2, 2, rgba), nullptr) << "24 bytes are not a 2x2 picture";
+  EXPECT_EQ(Texture2D::FromPixels(-2, -3, rgba), nullptr);
+  EXPECT_EQ(Texture2D::FromPixels(kMaxImageSide + 1, 0, {}), nullptr);
+}
+
 TEST(Texture2D, SizesAreLimitedAndIdsAreUnique) {
   LogCapture log;
   auto tooBig = Texture2D::Create(kMaxImageSide + 1, -3);
