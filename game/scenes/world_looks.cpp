@@ -53,8 +53,6 @@ engine::ParallaxLayer* Layer(const char* name, std::shared_ptr<engine::Sprite> s
 
 }  // namespace
 
-namespace {
-
 // A level holds every vehicle but shows only the selected one, so a vehicle's
 // pictures are asked for when it first wakes (MyCars switches the others off
 // before they do): a level build paints or loads only what it shows, and a
@@ -84,29 +82,27 @@ class VehicleLooks final : public engine::Component {
   std::vector<Crate> crates_;
 };
 
-}  // namespace
-
-void AddBodyLook(GameObject& body, const VehicleDef& def) {
+VehicleLooks* AddBodyLook(GameObject& body, const VehicleDef& def) {
   Picture(body, nullptr, kBody);
-  body.AddComponent<VehicleLooks>(def);
+  return body.AddComponent<VehicleLooks>(def);
 }
 
-void AddWheelLook(GameObject& wheel, const VehicleDef& def, float radius) {
+void AddWheelLook(GameObject& wheel, const VehicleDef& def, float radius, VehicleLooks* looks) {
   // The wheel picture is drawn for the front wheel; another size scales it.
   auto* look = GameObject::Create("Wheel Look", &wheel.transform());
   const float scale = def.front.radius > 0 ? radius / def.front.radius : 1.0f;
   look->transform().SetLocalScale({scale, scale, 1});
   auto* renderer = Picture(*look, nullptr, kWheels);
-  if (auto* looks = wheel.GetComponentInParent<VehicleLooks>()) {
+  if (looks) {
     looks->AddWheel(renderer);
   } else {
     renderer->SetSprite(WheelSprite(def));
   }
 }
 
-void AddCrateLook(GameObject& box, float size) {
+void AddCrateLook(GameObject& box, float size, VehicleLooks* looks) {
   auto* renderer = Picture(box, nullptr, kCrates);
-  if (auto* looks = box.GetComponentInParent<VehicleLooks>()) {
+  if (looks) {
     looks->AddCrate(renderer, size);
   } else {
     renderer->SetSprite(CrateSprite(size));
