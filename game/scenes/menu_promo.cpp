@@ -84,7 +84,8 @@ void BuildOfferButton(engine::Transform* canvas, const GameContent& content, Pro
   out.offerDisplay = display;
 }
 
-void BuildOfferPanel(engine::Transform* canvas, const GameContent& content, const PromoButtons& buttons) {
+// Each dialog builder returns its dialog's cover, the object that shows it.
+GameObject* BuildOfferPanel(engine::Transform* canvas, const GameContent& content, const PromoButtons& buttons) {
   auto* root = Fill("Reward Panel", canvas);
   auto* panel = root->gameObject().AddComponent<RewardPanel>();
   panel->textMessage = content.promo.offerMessage;
@@ -108,6 +109,7 @@ void BuildOfferPanel(engine::Transform* canvas, const GameContent& content, cons
   panel->buttonX = CloseButton(window);
   panel->panel = cover;
   cover->SetActive(false);
+  return cover;
 }
 
 // ------------------------------------------------------------ cross-promotion
@@ -122,7 +124,7 @@ void BuildCampaignIcon(engine::Transform* canvas, PromoButtons& out) {
   out.campaignIcon = iconButton;
 }
 
-void BuildCrossPromote(engine::Transform* canvas, const PromoButtons& buttons) {
+CrossPromote* BuildCrossPromote(engine::Transform* canvas, const PromoButtons& buttons) {
   auto* root = Fill("Cross Promote", canvas);
   auto* promo = root->gameObject().AddComponent<CrossPromote>();
   engine::Button* iconButton = buttons.campaignIcon;
@@ -152,11 +154,12 @@ void BuildCrossPromote(engine::Transform* canvas, const PromoButtons& buttons) {
   for (auto* b : {install, close}) b->onClick.AddFor(b, [cover] { cover->SetActive(false); });
   iconButton->onClick.AddFor(iconButton, [cover] { cover->SetActive(true); });
   cover->SetActive(false);
+  return promo;
 }
 
 // --------------------------------------------------------------- rating prompt
 
-void BuildRatePrompt(engine::Transform* canvas, const GameContent& content) {
+StarPreview* BuildRatePrompt(engine::Transform* canvas, const GameContent& content) {
   auto* root = Fill("Rate Prompt", canvas);
   auto* prompt = root->gameObject().AddComponent<StarPreview>();
   prompt->limitStarSend = content.promo.rateThreshold;
@@ -187,6 +190,7 @@ void BuildRatePrompt(engine::Transform* canvas, const GameContent& content) {
   send->onClick.AddCall(prompt, &StarPreview::SendButton);
   Pressable(later);
   Pressable(send);
+  return prompt;
 }
 
 }  // namespace
@@ -207,9 +211,15 @@ PromoButtons BuildPromoButtons(engine::Transform* canvas, const GameContent& con
 
 void BuildPromoDialogs(engine::Transform* canvas, const GameContent& content, const PromoButtons& buttons) {
   RateUs::storeAddress = content.promo.storeAddress;
-  BuildOfferPanel(canvas, content, buttons);
-  BuildCrossPromote(canvas, buttons);
-  BuildRatePrompt(canvas, content);
+  GameObject* offer = BuildOfferPanel(canvas, content, buttons);
+  CrossPromote* campaign = BuildCrossPromote(canvas, buttons);
+  StarPreview* rating = BuildRatePrompt(canvas, content);
+  // One prompt at a time: the campaign and the rating never open by
+  // themselves over each other or over the offer the player opened. The one
+  // that comes second is skipped for this visit rather than queued, so coming
+  // back from a level asks at most one thing of the player.
+  campaign->otherPrompts = {rating->background, offer};
+  rating->otherPrompts = {campaign->panel, offer};
 }
 
 void BuildStoreButtons(engine::Transform* window, float y) {
