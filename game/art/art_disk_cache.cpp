@@ -37,6 +37,7 @@ uint64_t Fnv1a(std::span<const uint8_t> bytes, uint64_t h = 1469598103934665603u
 class Checksum {
  public:
   void Add(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return;  // an empty part may have no data pointer at all
     if (pending_ > 0) {
       const size_t take = std::min(bytes.size(), kBlock - pending_);
       std::memcpy(block_ + pending_, bytes.data(), take);
