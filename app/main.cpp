@@ -130,8 +130,10 @@ int main(int argc, char** argv) {
     if (timeUp) {
       // A headless run leaves in the store what the configuration's server
       // served: it waits (on the network's wall-clock timeouts) for loading to end.
+      // It sleeps only while a download is on the wire; an answer already back
+      // (or a refusal without a transfer) is taken in by the next frame at once.
       if (!hostOptions.headless || !AdsSettings::LoadingInProgress()) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (engine::WebRequest::pendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (!host.RunFrame()) break;
     if (!host.audioOpen()) PullAudio(engine::Time::unscaledDeltaTime);

@@ -162,6 +162,12 @@ struct Game {
     BeginRun();
     engine::Engine::Start(scene);
     for (int i = 0; i < 600; ++i) host.RunFrame(kFrame);
+    // A few frames drawn, so that what is recorded and timed is the frame as
+    // the game draws it when it runs, caches made.
+    for (int i = 0; i < 3; ++i) {
+      host.renderBackend()->Draw();
+      host.renderBackend()->EndFrame();
+    }
   }
 };
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/side_by_side.h"
@@ -29,12 +30,26 @@ std::filesystem::path BenchDir() {
 // bench/bench_startup sits in <build>/bench; the game in <build>.
 std::filesystem::path Game() { return BenchDir().parent_path() / "crate-hauler"; }
 
-bool Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
+// The environment with XDG_CACHE_HOME set to `cache` (when given): the game's
+// picture cache then belongs to this benchmark alone, and another build of the
+// game sharing the user's cache dir cannot make it paint everything again
+// halfway through the run.
+std::vector<std::string> Environment(const std::string& cache) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (cache.empty() || std::string_view(*e).rfind("XDG_CACHE_HOME=", 0) != 0) env.emplace_back(*e);
+  if (!cache.empty()) env.push_back("XDG_CACHE_HOME=" + cache);
+  return env;
+}
+
+bool Run(std::vector<std::string> args, std::vector<std::string> env) {
+  std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -63,8 +78,9 @@ const std::vector<std::string>& GameArgs(const std::string& dir) {
 void BM_StartToFirstMenuFrame(benchmark::State& state) {
   if (!std::filesystem::exists(Game())) return state.SkipWithError("crate-hauler is not built next to the benchmarks");
   TempDir dir;
+  const auto env = Environment(dir.path + "/cache");
   for (auto _ : state)
-    if (!Run(GameArgs(dir.path))) return state.SkipWithError("crate-hauler failed");
+    if (!Run(GameArgs(dir.path), env)) return state.SkipWithError("crate-hauler failed");
 }
 BENCHMARK(BM_StartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -77,10 +93,12 @@ void StartRatio(benchmark::State& state) {
   TempDir gameDir, bareDir;
   const std::vector<std::string> game = GameArgs(gameDir.path);
   const std::vector<std::string> plain{bare.string(), fonts->regular, bareDir.path};
-  Run(game);  // the first start of a fresh install fills the caches
+  const auto gameEnv = Environment(gameDir.path + "/cache"), plainEnv = Environment("");
+  Run(game, gameEnv);  // the first start of a fresh install fills the caches
   bool ok = true;
   bench::SideBySide(
-      state, [&] { ok = Run(game) && ok; }, [&] { ok = Run(plain) && ok; }, bench::Measure::Wall, 1e3, "ms");
+      state, [&] { ok = Run(game, gameEnv) && ok; }, [&] { ok = Run(plain, plainEnv) && ok; }, bench::Measure::Wall,
+      1e3, "ms");
   if (!ok) state.SkipWithError("a start failed");
 }
 BENCHMARK(StartRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);

@@ -1,10 +1,14 @@
 #include "game/art/art_disk_cache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <system_error>
 
 #include "platform/system/atomic_file.h"
@@ -12,7 +16,10 @@
 namespace {
 
 constexpr char kMagic[4] = {'C', 'H', 'A', 'C'};
-constexpr uint32_t kFormat = 2;  // 2: the four-lane checksum
+// 2: the checksum runs in four lanes. The format is part of the file name as
+// well, so builds of either format sharing a cache dir do not overwrite each
+// other's entries back and forth.
+constexpr uint32_t kFormat = 2;
 // A sound loop is a few MB; anything far larger is not ours.
 constexpr uint64_t kMaxPayload = 64ull << 20;
 
@@ -21,60 +28,60 @@ std::filesystem::path& Dir() {
   return dir;
 }
 
-uint64_t Fnv1a(std::span<const uint8_t> bytes, uint64_t h = 1469598103934665603ull) {
+constexpr uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+uint64_t Fnv1a(std::span<const uint8_t> bytes, uint64_t h = kFnvOffset) {
   for (uint8_t b : bytes) {
     h ^= b;
-    h *= 1099511628211ull;
+    h *= kFnvPrime;
   }
   return h;
 }
 
-// The entry's checksum: FNV-1a's mixing over 64-bit words in four lanes side
-// by side (so the multiplications overlap and a megabyte is checked in a
-// tenth of a millisecond), the lanes folded together, then plain FNV-1a over
-// the bytes after the last whole block. Fed in pieces as an entry is read,
-// with the same result as over the whole.
+// The entry's checksum: FNV-1a's mixing over whole 64-bit words in four
+// independent lanes (each word waits only on the one four places before it,
+// so a start's few megabytes are checked at memory speed), then the lanes and
+// the bytes left over. Fed in pieces (the header, then the payload read
+// straight into its own buffer), it sums the same as over the entry at once.
 class Checksum {
  public:
   void Add(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) return;  // an empty part may have no data pointer at all
-    if (pending_ > 0) {
-      const size_t take = std::min(bytes.size(), kBlock - pending_);
-      std::memcpy(block_ + pending_, bytes.data(), take);
-      pending_ += take;
-      bytes = bytes.subspan(take);
-      if (pending_ < kBlock) return;
-      Mix(block_);
-      pending_ = 0;
-    }
     size_t i = 0;
+    if (held_ > 0) {
+      i = std::min(bytes.size(), kBlock - held_);
+      std::memcpy(carry_ + held_, bytes.data(), i);
+      held_ += i;
+      if (held_ < kBlock) return;
+      Mix(carry_);
+      held_ = 0;
+    }
     for (; i + kBlock <= bytes.size(); i += kBlock) Mix(bytes.data() + i);
-    std::memcpy(block_, bytes.data() + i, bytes.size() - i);
-    pending_ = bytes.size() - i;
+    held_ = bytes.size() - i;
+    std::memcpy(carry_, bytes.data() + i, held_);
   }
-  uint64_t Finish() const {
-    uint64_t h = kBasis;
+  uint64_t value() const {
+    uint64_t h = kFnvOffset;
     for (uint64_t lane : lanes_) h = Step(h, lane);
-    return Fnv1a(std::span<const uint8_t>(block_, pending_), h);
+    return Fnv1a({carry_, held_}, h);
   }
 
  private:
   static constexpr size_t kBlock = 32;
-  static constexpr uint64_t kBasis = 1469598103934665603ull;
-  static uint64_t Step(uint64_t h, uint64_t w) {
-    h = (h ^ w) * 1099511628211ull;
+  static uint64_t Step(uint64_t h, uint64_t word) {
+    h = (h ^ word) * kFnvPrime;
     return h ^ (h >> 29);
   }
-  void Mix(const uint8_t* p) {
+  void Mix(const uint8_t* block) {
     for (size_t k = 0; k < 4; ++k) {
       uint64_t w;
-      std::memcpy(&w, p + 8 * k, 8);
+      std::memcpy(&w, block + 8 * k, 8);
       lanes_[k] = Step(lanes_[k], w);
     }
   }
-  uint64_t lanes_[4] = {kBasis, kBasis + 1, kBasis + 2, kBasis + 3};
-  uint8_t block_[kBlock] = {};
-  size_t pending_ = 0;
+  uint64_t lanes_[4] = {kFnvOffset, kFnvOffset + 1, kFnvOffset + 2, kFnvOffset + 3};
+  uint8_t carry_[kBlock] = {};
+  size_t held_ = 0;
 };
 
 std::span<const uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
@@ -85,28 +92,55 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 void Put64(std::vector<uint8_t>& out, uint64_t v) {
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
-
-uint32_t Read32(const uint8_t* p) {
-  uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return v;
-}
-uint64_t Read64(const uint8_t* p) {
+uint64_t Little(std::span<const uint8_t> in, size_t at, int bytes) {
   uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
+  for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(in[at + static_cast<size_t>(i)]) << (8 * i);
   return v;
 }
 
-// Reads exactly `out.size()` bytes and adds them to the checksum.
-bool ReadPart(std::FILE* file, std::span<uint8_t> out, Checksum& sum) {
-  if (!out.empty() && std::fread(out.data(), 1, out.size(), file) != out.size()) return false;
-  sum.Add(out);
+// The whole of `out` from the file, or false.
+bool ReadAll(int fd, std::span<uint8_t> out) {
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
   return true;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// magic, format, version, key length, key, payload length, payload, checksum.
+// The payload is read straight into the buffer handed back: pictures are most
+// of what a start reads, and each extra copy of them showed in its time.
+std::optional<std::vector<uint8_t>> ReadEntry(int fd, std::string_view key) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return std::nullopt;
+  const auto size = static_cast<uint64_t>(st.st_size);
+  const size_t head = 4 + 4 + 4 + 4 + key.size() + 8;
+  if (size < head + 8 || size - head - 8 > kMaxPayload) return std::nullopt;
+  std::vector<uint8_t> header(head);
+  if (!ReadAll(fd, header)) return std::nullopt;
+  if (std::memcmp(header.data(), kMagic, 4) != 0 || Little(header, 4, 4) != kFormat ||
+      Little(header, 8, 4) != kArtGeneratorVersion || Little(header, 12, 4) != key.size() ||
+      std::string_view(reinterpret_cast<const char*>(header.data() + 16), key.size()) != key)
+    return std::nullopt;
+  const uint64_t length = Little(header, 16 + key.size(), 8);
+  if (length != size - head - 8) return std::nullopt;
+  std::vector<uint8_t> payload(static_cast<size_t>(length));
+  Checksum sum;
+  sum.Add(header);
+  // Summed a piece at a time as it arrives, while the piece is still in the cache.
+  constexpr size_t kPiece = 64 * 1024;
+  for (size_t at = 0; at < payload.size(); at += kPiece) {
+    const std::span<uint8_t> piece = std::span<uint8_t>(payload).subspan(at, std::min(kPiece, payload.size() - at));
+    if (!ReadAll(fd, piece)) return std::nullopt;
+    sum.Add(piece);
+  }
+  uint8_t tail[8];
+  if (!ReadAll(fd, tail) || sum.value() != Little(tail, 0, 8)) return std::nullopt;
+  return payload;
+}
 
 }  // namespace
 
@@ -130,48 +164,20 @@ std::filesystem::path ArtDiskCache::PathOf(std::string_view kind, std::string_vi
       static_cast<uint8_t>(kArtGeneratorVersion), static_cast<uint8_t>(kArtGeneratorVersion >> 8),
       static_cast<uint8_t>(kArtGeneratorVersion >> 16), static_cast<uint8_t>(kArtGeneratorVersion >> 24)};
   h = Fnv1a(version, h);
+  const uint8_t format[1] = {static_cast<uint8_t>(kFormat)};
+  h = Fnv1a(format, h);
   char name[40];
   std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(h));
   return Dir() / (std::string(kind) + "-" + name);
 }
 
 std::optional<std::vector<uint8_t>> ArtDiskCache::Load(std::string_view kind, std::string_view key) {
-  return Load(kind, key, {});
-}
-
-// The file: magic, format, version, key length, key, payload length, payload,
-// checksum of everything before it. It is read in parts, straight into where
-// they go, and checked as it is read.
-std::optional<std::vector<uint8_t>> ArtDiskCache::Load(std::string_view kind, std::string_view key,
-                                                       std::span<uint8_t> head) {
   if (!enabled()) return std::nullopt;
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(PathOf(kind, key).c_str(), "rb"));
-  if (!file) return std::nullopt;
-  if (std::fseek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
-  const long fileSize = std::ftell(file.get());
-  if (fileSize < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return std::nullopt;
-  const auto size = static_cast<uint64_t>(fileSize);
-  constexpr uint64_t kFixed = 4 + 4 + 4 + 4 + 8 + 8;
-  if (size < kFixed || size > kMaxPayload + 4096 + key.size()) return std::nullopt;
-
-  Checksum sum;
-  uint8_t start[16];
-  if (!ReadPart(file.get(), start, sum) || std::memcmp(start, kMagic, 4) != 0 || Read32(start + 4) != kFormat ||
-      Read32(start + 8) != kArtGeneratorVersion || Read32(start + 12) != key.size())
-    return std::nullopt;
-  std::string storedKey(key.size(), '\0');
-  if (!ReadPart(file.get(), {reinterpret_cast<uint8_t*>(storedKey.data()), storedKey.size()}, sum) || storedKey != key)
-    return std::nullopt;
-  uint8_t lengthBytes[8];
-  if (!ReadPart(file.get(), lengthBytes, sum)) return std::nullopt;
-  const uint64_t length = Read64(lengthBytes);
-  if (length > kMaxPayload || length != size - kFixed - key.size() || length < head.size()) return std::nullopt;
-  std::vector<uint8_t> rest(static_cast<size_t>(length - head.size()));
-  uint8_t trailer[8];
-  if (!ReadPart(file.get(), head, sum) || !ReadPart(file.get(), rest, sum) ||
-      std::fread(trailer, 1, 8, file.get()) != 8 || Read64(trailer) != sum.Finish())
-    return std::nullopt;
-  return rest;
+  const int fd = ::open(PathOf(kind, key).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  auto payload = ReadEntry(fd, key);
+  ::close(fd);
+  return payload;
 }
 
 void ArtDiskCache::Store(std::string_view kind, std::string_view key, std::span<const uint8_t> payload) {
@@ -186,7 +192,7 @@ void ArtDiskCache::Store(std::string_view kind, std::string_view key, std::span<
   out.insert(out.end(), payload.begin(), payload.end());
   Checksum sum;
   sum.Add(out);
-  Put64(out, sum.Finish());
+  Put64(out, sum.value());
   std::error_code ec;
   std::filesystem::create_directories(Dir(), ec);
   engine::WriteFileAtomically(PathOf(kind, key), out);

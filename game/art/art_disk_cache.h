@@ -30,10 +30,6 @@ class ArtDiskCache {
   // The payload stored under (kind, key), or nothing when there is none that
   // can be trusted.
   static std::optional<std::vector<uint8_t>> Load(std::string_view kind, std::string_view key);
-  // The same, with the payload's first `head.size()` bytes read into `head`
-  // and only the rest returned (a picture's pixels go to their texture as
-  // they are); nothing when the payload is shorter than `head`.
-  static std::optional<std::vector<uint8_t>> Load(std::string_view kind, std::string_view key, std::span<uint8_t> head);
   // Best effort: a cache that cannot be written is simply not used.
   static void Store(std::string_view kind, std::string_view key, std::span<const uint8_t> payload);
   // Where (kind, key) lives (tests damage it on purpose).

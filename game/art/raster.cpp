@@ -199,6 +199,9 @@ std::vector<uint8_t> Raster::ToRgba8() const {
 }
 
 std::shared_ptr<engine::Texture2D> Raster::ToTexture() const {
-  if (auto tex = engine::Texture2D::FromPixels(width_, height_, ToRgba8())) return tex;
-  return engine::Texture2D::Create(width_, height_);  // a size no texture can have: clamped, and logged
+  if (auto tex = engine::Texture2D::FromRawPixels(width_, height_, ToRgba8())) {
+    tex->Apply();
+    return tex;
+  }
+  return engine::Texture2D::Create(width_, height_);  // empty, or a size no texture can have: clamped, and logged
 }

@@ -58,6 +58,9 @@ class Autopilot : public engine::Component {
   struct Road {
     bool seen = false;
     float here = 0, slopeHere = 0, slopeNear = 0, slopeFar = 0;
+    // The sharpest bend of the road in the next few metres, 1/m: a crest or a
+    // bump this sharp throws what rides over it faster than sqrt(g / bend).
+    float bend = 0;
   } road;
   int roadAge = 99;
   bool trace = false;  // CRATE_AUTOPILOT_TRACE set: a line of state every half second on stderr

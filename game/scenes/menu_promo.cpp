@@ -9,6 +9,7 @@
 #include "framework/time/on_closed_time.h"
 #include "framework/time/time_manager.h"
 #include "game/level/button_animation_car.h"
+#include "game/menu/pad_navigator.h"
 #include "game/menu/reward_offer.h"
 #include "game/menu/star_preview.h"
 #include "game/scenes/menu_theme.h"
@@ -48,6 +49,13 @@ GameObject* Dialog(const char* name, engine::Transform* parent, engine::Vector2 
   cover->rectTransform()->Stretch();
   window = &Picture("Window", &cover->transform(), {kCenter, {}, size}, UiArt::Panel(), menu::kWindow)->transform();
   return &cover->gameObject();
+}
+
+// What B presses on a dialog, and where the controller's focus starts.
+void PadKeys(GameObject* cover, engine::Button* back, engine::Button* first) {
+  auto* pad = cover->AddComponent<PadDialog>();
+  pad->back = back;
+  pad->first = first;
 }
 
 engine::Button* CloseButton(engine::Transform* window) {
@@ -107,6 +115,7 @@ GameObject* BuildOfferPanel(engine::Transform* canvas, const GameContent& conten
   panel->buttonWatch = watch;
   panel->textButton = CaptionOf(watch);
   panel->buttonX = CloseButton(window);
+  PadKeys(cover, panel->buttonX.get(), watch);  // the player opened it to watch
   panel->panel = cover;
   cover->SetActive(false);
   return cover;
@@ -146,6 +155,8 @@ CrossPromote* BuildCrossPromote(engine::Transform* canvas, const PromoButtons& b
       PushButton("Install", window, {kBottom, {0, 56}, {300, 80}}, UiArt::ButtonGo(), menu::kInk, "INSTALL", 34);
   Pressable(install);
   auto* close = CloseButton(window);
+  // It opens by itself: a stray press must not install anything.
+  PadKeys(cover, close, close);
   promo->panel = cover;
 
   // Neither answer hides the panel by itself; the menu does it.
@@ -190,6 +201,7 @@ StarPreview* BuildRatePrompt(engine::Transform* canvas, const GameContent& conte
   send->onClick.AddCall(prompt, &StarPreview::SendButton);
   Pressable(later);
   Pressable(send);
+  PadKeys(cover, later, later);  // it opens by itself, like the campaign
   return prompt;
 }
 

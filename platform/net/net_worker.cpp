@@ -1,7 +1,6 @@
 #include "platform/net/net_worker.h"
 
 #include <SDL_thread.h>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +15,7 @@
 #include "platform/core/main_thread.h"
 #include "platform/core/world.h"
 #include "platform/data/url_check.h"
+#include "platform/net/curl_library.h"
 
 namespace engine::net {
 namespace {
@@ -68,9 +68,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 class Worker {
  public:
-  Worker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+  explicit Worker(std::string library) : library_(std::move(library)) {
     thread_ = std::thread([this] { Run(); });
   }
   ~Worker() { Stop(); }
@@ -78,14 +76,15 @@ class Worker {
   Worker& operator=(const Worker&) = delete;
 
   void Submit(Job job) {
-    {
-      std::lock_guard lock(mutex_);
-      incoming_.push_back(std::move(job));
-      ++pending_;
-    }
-    curl_multi_wakeup(multi_);
+    std::lock_guard lock(mutex_);
+    incoming_.push_back(std::move(job));
+    ++pending_;
+    WakeLocked();
   }
-  void Wake() { curl_multi_wakeup(multi_); }
+  void Wake() {
+    std::lock_guard lock(mutex_);
+    WakeLocked();
+  }
   int pending() {
     std::lock_guard lock(mutex_);
     return pending_;
@@ -96,15 +95,70 @@ class Worker {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
+      WakeLocked();
     }
-    curl_multi_wakeup(multi_);
     thread_.join();
-    curl_multi_cleanup(multi_);
+    if (multi_) curl_->multi_cleanup(multi_);
     multi_ = nullptr;
   }
 
  private:
+  // Until curl is loaded (or when it cannot be) the thread sleeps on the
+  // condition variable; afterwards in curl_multi_poll.
+  void WakeLocked() {
+    if (multi_)
+      curl_->multi_wakeup(multi_);
+    else
+      idle_.notify_one();
+  }
+
   void Run() {
+    // Loaded here, not on the main thread: the first request of a run pays
+    // for it, and the frames go on meanwhile.
+    std::string why;
+    const CurlLibrary* curl = LoadCurlLibrary(library_, &why);
+    CURLM* multi = curl ? curl->multi_init() : nullptr;
+    if (curl && !multi) why = "the network library could not start its transfer queue";
+    if (multi) {
+      {
+        std::lock_guard lock(mutex_);
+        curl_ = curl;
+        multi_ = multi;
+      }
+      Transfers();
+    } else {
+      FailEverything(why);
+    }
+    {
+      std::lock_guard lock(mutex_);
+      pending_ = 0;
+      incoming_.clear();
+    }
+    // Pictures are decoded here, and the decoder keeps its error text in
+    // per-thread storage that is not freed when a thread SDL did not start ends.
+    SDL_TLSCleanup();
+  }
+
+  // Without the library every request fails as a download that could not
+  // connect, with the reason as its error, in a later frame like any other.
+  void FailEverything(const std::string& why) {
+    for (;;) {
+      std::vector<Job> fresh;
+      {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return stopping_ || !incoming_.empty(); });
+        if (stopping_) return;
+        fresh.swap(incoming_);
+      }
+      for (Job& job : fresh) {
+        Outcome o;
+        o.error = why;
+        Post(job, std::move(o));
+      }
+    }
+  }
+
+  void Transfers() {
     std::list<Transfer> active;
     for (;;) {
       std::vector<Job> fresh;
@@ -124,9 +178,9 @@ class Worker {
         }
       }
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      curl_->multi_perform(multi_, &running);
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+      while (CURLMsg* msg = curl_->multi_info_read(multi_, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it =
             std::find_if(active.begin(), active.end(), [&](const Transfer& t) { return t.easy == msg->easy_handle; });
@@ -135,68 +189,61 @@ class Worker {
         Finish(*it, code);
         active.erase(it);
       }
-      curl_multi_poll(multi_, nullptr, 0, 200, nullptr);
+      curl_->multi_poll(multi_, nullptr, 0, 200, nullptr);
     }
     for (Transfer& t : active) Drop(t);
-    {
-      std::lock_guard lock(mutex_);
-      pending_ = 0;
-      incoming_.clear();
-    }
-    // Pictures are decoded here, and the decoder keeps its error text in
-    // per-thread storage that is not freed when a thread SDL did not start ends.
-    SDL_TLSCleanup();
   }
 
   void Start(std::list<Transfer>& active, Job job) {
     Transfer& t = active.emplace_back();
     t.job = std::move(job);
     t.cap = t.job.picture ? t.job.limits.maxImageBytes : t.job.limits.maxTextBytes;
-    t.easy = curl_easy_init();
+    t.easy = curl_->easy_init();
     if (!t.easy) {
       Outcome o;
       o.error = "the network library could not start a transfer";
-      Post(t, std::move(o));
+      Post(t.job, std::move(o));
       active.pop_back();
       return;
     }
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, t.job.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(WebRequest::kMaxRedirects));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.job.limits.connectSeconds * 1000));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.job.limits.totalSeconds * 1000));
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
+    const auto set = curl_->easy_setopt;
+    set(e, CURLOPT_URL, t.job.url.c_str());
+    set(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    set(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(e, CURLOPT_FOLLOWLOCATION, 1L);
+    set(e, CURLOPT_MAXREDIRS, static_cast<long>(WebRequest::kMaxRedirects));
+    set(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.job.limits.connectSeconds * 1000));
+    set(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.job.limits.totalSeconds * 1000));
+    set(e, CURLOPT_NOSIGNAL, 1L);
+    set(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    set(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    set(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
     // Compressed answers are welcome; the cap counts what they unpack to.
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "CrateHauler/1");
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
-    curl_multi_add_handle(multi_, e);
+    set(e, CURLOPT_ACCEPT_ENCODING, "");
+    set(e, CURLOPT_USERAGENT, "CrateHauler/1");
+    set(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    set(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    set(e, CURLOPT_WRITEDATA, &t);
+    set(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+    set(e, CURLOPT_HEADERDATA, &t);
+    set(e, CURLOPT_NOPROGRESS, 0L);
+    set(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    set(e, CURLOPT_XFERINFODATA, &t);
+    curl_->multi_add_handle(multi_, e);
   }
 
   void Finish(Transfer& t, CURLcode code) {
     Outcome o;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     o.responseCode = status;
     if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
       o.result = WebRequest::Result::ConnectionError;
       o.error = "the response body is larger than the limit of " + MiB(t.cap);
     } else if (code != CURLE_OK) {
       o.result = WebRequest::Result::ConnectionError;
-      o.error = curl_easy_strerror(code);
+      o.error = curl_->easy_strerror(code);
       if (t.errorBuffer[0]) o.error += std::string(": ") + t.errorBuffer;
     } else if (status < 200 || status > 299) {
       o.result = WebRequest::Result::ProtocolError;
@@ -217,13 +264,13 @@ class Worker {
       o.body = std::move(t.body);
     }
     Detach(t);
-    Post(t, std::move(o));
+    Post(t.job, std::move(o));
   }
 
   void Detach(Transfer& t) {
     if (!t.easy) return;
-    curl_multi_remove_handle(multi_, t.easy);
-    curl_easy_cleanup(t.easy);
+    curl_->multi_remove_handle(multi_, t.easy);
+    curl_->easy_cleanup(t.easy);
     t.easy = nullptr;
   }
 
@@ -234,17 +281,22 @@ class Worker {
     --pending_;
   }
 
-  void Post(Transfer& t, Outcome o) {
+  void Post(Job& job, Outcome o) {
     std::lock_guard lock(mutex_);
     --pending_;
     // Once stopping, the main thread is on its way out and drains nothing more.
-    if (stopping_ || t.job.cancelled->load()) return;
-    MainThread::Post([complete = std::move(t.job.complete), o = std::move(o)]() mutable { complete(std::move(o)); });
+    if (stopping_ || job.cancelled->load()) return;
+    MainThread::Post([complete = std::move(job.complete), o = std::move(o)]() mutable { complete(std::move(o)); });
   }
 
-  CURLM* multi_ = nullptr;
+  const std::string library_;
   std::thread thread_;
   std::mutex mutex_;
+  std::condition_variable idle_;
+  // Set by the thread once curl is up (under mutex_); null before, and for
+  // good when the library could not be loaded.
+  const CurlLibrary* curl_ = nullptr;
+  CURLM* multi_ = nullptr;
   std::vector<Job> incoming_;
   int pending_ = 0;
   bool stopping_ = false;
@@ -269,7 +321,7 @@ void Submit(Job job) {
       return true;
     }();
     (void)registered;
-    w = std::make_unique<Worker>();
+    w = std::make_unique<Worker>(CurlLibraryFile());
   }
   w->Submit(std::move(job));
 }

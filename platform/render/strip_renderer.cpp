@@ -63,6 +63,8 @@ void StripRenderer::SetTexture(std::shared_ptr<Texture2D> texture, float tileLen
 }
 
 void StripRenderer::Rebuild() {
+  static uint64_t revisions = 0;
+  revision_ = ++revisions;
   local_.clear();
   quadIndices_.clear();
   chunks_.clear();

@@ -40,6 +40,10 @@ class StripRenderer : public Drawable {
 
   // Quads of the band in local units, for tests and tools.
   size_t quadCount() const { return local_.size() / 4; }
+  // Changes whenever the band's shape does, and is never the same for two
+  // bands of a run: a picture of the band made at one revision is stale at
+  // another (the colour, the texture's pixels and the transform aside).
+  uint64_t revision() const { return revision_; }
 
   void BuildMesh(DrawMesh& out, const DrawView& view) const override;
   bool Bounds(WorldRect& out, const DrawView& view) const override;
@@ -62,6 +66,7 @@ class StripRenderer : public Drawable {
   std::vector<int> quadIndices_;    // two triangles per quad, for culling a long band by the view
   std::vector<MeshChunk> chunks_;   // empty: drawn whole
   WorldRect localBounds_;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace engine

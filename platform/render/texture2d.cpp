@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <string>
-#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/data/image_codec.h"
@@ -33,21 +33,20 @@ std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, Color32 fill
   return std::make_shared<Texture2D>(width, height, fill);
 }
 
-Texture2D::Texture2D(int width, int height, Color32 fill) : id_(++g_nextTextureId) {
-  Reinitialize(width, height, fill);
-  version_ = 1;
-}
-
-std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, std::vector<uint8_t> rgba) {
-  if (width < 0 || height < 0 || width > kMaxImageSide || height > kMaxImageSide ||
+std::shared_ptr<Texture2D> Texture2D::FromRawPixels(int width, int height, std::vector<uint8_t>&& rgba) {
+  if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide ||
       rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     return nullptr;
-  auto texture = Create(0, 0);
+  auto texture = std::make_shared<Texture2D>(0, 0);
   texture->width_ = width;
   texture->height_ = height;
   texture->pixels_ = std::move(rgba);
-  texture->Apply();
   return texture;
+}
+
+Texture2D::Texture2D(int width, int height, Color32 fill) : id_(++g_nextTextureId) {
+  Reinitialize(width, height, fill);
+  version_ = 1;
 }
 
 void Texture2D::SetFilterMode(FilterMode mode) {
@@ -60,12 +59,14 @@ void Texture2D::Reinitialize(int width, int height, Color32 fill) {
   width_ = ClampSide(width, "width");
   height_ = ClampSide(height, "height");
   const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-  pixels_.resize(count * 4);
-  for (size_t i = 0; i < count; ++i) {
-    pixels_[i * 4 + 0] = fill.r;
-    pixels_[i * 4 + 1] = fill.g;
-    pixels_[i * 4 + 2] = fill.b;
-    pixels_[i * 4 + 3] = fill.a;
+  // Pictures read back from the disk cache are made this way before their
+  // pixels are copied in: a plain clear must not cost a pass per byte.
+  if (fill.r == fill.g && fill.g == fill.b && fill.b == fill.a) {
+    pixels_.assign(count * 4, fill.r);
+  } else {
+    pixels_.resize(count * 4);
+    const uint8_t quad[4] = {fill.r, fill.g, fill.b, fill.a};
+    for (size_t i = 0; i < count; ++i) std::memcpy(pixels_.data() + i * 4, quad, 4);
   }
   ++version_;
 }

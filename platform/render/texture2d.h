@@ -25,11 +25,11 @@ class Texture2D {
   // A texture of the given size filled with `fill`. Sides are limited to
   // 0..kMaxImageSide; a size out of range logs an error and is clamped.
   static std::shared_ptr<Texture2D> Create(int width, int height, Color32 fill = {0, 0, 0, 0});
+  // A texture that takes `rgba` (4 bytes a pixel, rows from the top) as its
+  // pixels without copying them, as a picture read back from disk is. Null
+  // when a side is out of 1..kMaxImageSide or the length does not match.
+  static std::shared_ptr<Texture2D> FromRawPixels(int width, int height, std::vector<uint8_t>&& rgba);
   Texture2D(int width, int height, Color32 fill = {0, 0, 0, 0});
-  // A texture that takes over `rgba` (4 bytes a pixel, rows from the top) as
-  // its pixels, without a copy; null when the size is out of range or the
-  // bytes are not width*height*4.
-  static std::shared_ptr<Texture2D> FromPixels(int width, int height, std::vector<uint8_t> rgba);
   Texture2D(const Texture2D&) = delete;
   Texture2D& operator=(const Texture2D&) = delete;
 

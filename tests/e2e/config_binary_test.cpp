@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/run_game.h"
 #include "tests/support/local_http.h"
@@ -110,6 +111,28 @@ TEST_F(ConfigBinary, TheShippedSettingAsksForNothing) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.err.find("<color=red> [ Json Server ] Error : </color>no address to fetch"), std::string::npos) << r.err;
   EXPECT_EQ(http_.hits("/ads-config.example.json"), 0);
+}
+
+// The network library (with its TLS stack) is loaded only when a download is
+// wanted: a start with the shipped setting never loads it, a start with an
+// address loads it on the network thread and fetches the document.
+TEST_F(ConfigBinary, TheNetworkLibraryIsLoadedOnlyWhenSomethingIsDownloaded) {
+  struct Case {
+    std::vector<std::string> extra;
+    bool loads;
+  } cases[] = {
+      {{}, false},
+      {{"--config-url", http_.Url("/ads-config.example.json")}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--data-dir", dir_.path().string(), "--headless", "--frames", "5"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const auto r = e2e::Run(binary_, args, {{"LD_DEBUG", "files"}}, 60);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("file=libcurl.so") != std::string::npos, c.loads) << c.extra.size();
+  }
+  EXPECT_EQ(http_.hits("/ads-config.example.json"), 1);
+  EXPECT_EQ(Stored("Banner Fisrt"), "APPLOVIN");
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "game/art/game_art.h"
@@ -44,12 +44,6 @@ TEST_F(ArtDiskCacheTest, AnEntryComesBackAsStoredUnderItsOwnKeyOnly) {
   EXPECT_EQ(ArtDiskCache::Load("picture", "coin_5"), payload);
   EXPECT_FALSE(ArtDiskCache::Load("picture", "coin_10"));
   EXPECT_FALSE(ArtDiskCache::Load("sound", "coin_5")) << "kinds are apart";
-  // Read in two parts: the head into place, the rest returned.
-  uint8_t head[4] = {};
-  EXPECT_EQ(ArtDiskCache::Load("picture", "coin_5", head), std::vector<uint8_t>(payload.begin() + 4, payload.end()));
-  EXPECT_TRUE(std::equal(head, head + 4, payload.begin()));
-  uint8_t tooLong[14] = {};
-  EXPECT_FALSE(ArtDiskCache::Load("picture", "coin_5", tooLong)) << "a payload shorter than its head is not ours";
   // Under $XDG_CACHE_HOME when it is set, as an absolute path.
   setenv("XDG_CACHE_HOME", "/somewhere/cache", 1);
   EXPECT_EQ(DefaultArtCacheDir(), std::filesystem::path("/somewhere/cache/crate-hauler"));
@@ -89,6 +83,31 @@ TEST_F(ArtDiskCacheTest, ADamagedStaleOrForeignEntryIsNeverTrusted) {
   std::filesystem::copy_file(ArtDiskCache::PathOf("picture", "coin_10"), ArtDiskCache::PathOf("picture", "coin_5"),
                              std::filesystem::copy_options::overwrite_existing);
   EXPECT_FALSE(ArtDiskCache::Load("picture", "coin_5"));
+}
+
+// The header before the payload has the length of the key, so the checksum's
+// words straddle the header and the payload at every offset: each comes back
+// whole, and a flip at either end of the payload is still caught.
+TEST_F(ArtDiskCacheTest, EveryKeyLengthAndPayloadSizeComesBackWholeAndIsChecked) {
+  for (size_t keyLength = 0; keyLength <= 32; ++keyLength) {
+    for (size_t size : {size_t{0}, size_t{1}, size_t{31}, size_t{32}, size_t{33}, size_t{4099}}) {
+      SCOPED_TRACE("key of " + std::to_string(keyLength) + ", payload of " + std::to_string(size));
+      const std::string key(keyLength, 'k');
+      std::vector<uint8_t> body(size);
+      for (size_t i = 0; i < size; ++i) body[i] = static_cast<uint8_t>(i * 7 + keyLength);
+      ArtDiskCache::Store("sound", key, body);
+      ASSERT_EQ(ArtDiskCache::Load("sound", key), body);
+      if (size == 0) continue;
+      const auto path = ArtDiskCache::PathOf("sound", key);
+      const std::vector<uint8_t> good = ReadAll(path);
+      for (size_t at : {good.size() - 8 - size, good.size() - 9}) {
+        std::vector<uint8_t> bad = good;
+        bad[at] ^= 0x01;
+        WriteAll(path, bad);
+        EXPECT_FALSE(ArtDiskCache::Load("sound", key)) << "byte " << at;
+      }
+    }
+  }
 }
 
 TEST_F(ArtDiskCacheTest, APictureIsReadBackAsPaintedAndADamagedOneIsPaintedAgain) {

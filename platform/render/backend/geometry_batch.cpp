@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/backend/texture_cache.h"
+#include "platform/render/texture2d.h"
+
 namespace engine {
 namespace {
 
@@ -94,6 +97,67 @@ bool UprightTrapezoid(std::vector<SDL_Vertex>& v, const int* in, SDL_Rect& below
   return true;
 }
 
+// Rectangles of one colour side by side on the same rows as one wider
+// rectangle (the cells of a sky band). SDL's fill is much faster on whole
+// rows than on many narrow pieces of them. Only rectangles that touch are
+// joined, never ones that overlap, so a blended colour lands as before.
+void JoinSideBySide(std::vector<SDL_Rect>& rects) {
+  if (rects.size() < 2) return;
+  std::sort(rects.begin(), rects.end(), [](const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.y != b.y) return a.y < b.y;
+    if (a.h != b.h) return a.h < b.h;
+    return a.x < b.x;
+  });
+  size_t kept = 0;
+  for (size_t i = 1; i < rects.size(); ++i) {
+    SDL_Rect& last = rects[kept];
+    const SDL_Rect& r = rects[i];
+    if (r.y == last.y && r.h == last.h && r.x == last.x + last.w)
+      last.w += r.w;
+    else
+      rects[++kept] = r;
+  }
+  rects.resize(kept + 1);
+}
+
+// The same pixels as `rects` (one opaque colour, so overlaps and order do not
+// matter) as horizontal bands: the columns of the ground under a hilly road
+// become a few wide rows, which SDL fills far faster than tall narrow ones.
+void AsBands(std::vector<SDL_Rect>& rects, std::vector<int>& edges, std::vector<SDL_Rect>& scratch) {
+  constexpr size_t kMostRects = 512;  // beyond this, leave them as they are
+  if (rects.size() < 2 || rects.size() > kMostRects) return;
+  edges.clear();
+  for (const SDL_Rect& r : rects) edges.insert(edges.end(), {r.y, r.y + r.h});
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::sort(rects.begin(), rects.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return a.x < b.x; });
+  scratch.clear();
+  size_t bandStart = 0;  // the rows of the band before this one in `scratch`
+  for (size_t k = 0; k + 1 < edges.size(); ++k) {
+    const int y0 = edges[k], y1 = edges[k + 1];
+    const size_t first = scratch.size();
+    for (const SDL_Rect& r : rects) {
+      if (r.y > y0 || r.y + r.h < y1) continue;
+      if (scratch.size() > first && r.x <= scratch.back().x + scratch.back().w)
+        scratch.back().w = std::max(scratch.back().w, r.x + r.w - scratch.back().x);
+      else
+        scratch.push_back({r.x, y0, r.w, y1 - y0});
+    }
+    // Rows covered the same way as the band above: make that one taller.
+    const size_t n = scratch.size() - first;
+    bool same = first - bandStart == n && n > 0 && scratch[bandStart].y + scratch[bandStart].h == y0;
+    for (size_t i = 0; same && i < n; ++i)
+      same = scratch[bandStart + i].x == scratch[first + i].x && scratch[bandStart + i].w == scratch[first + i].w;
+    if (same) {
+      for (size_t i = 0; i < n; ++i) scratch[bandStart + i].h += y1 - y0;
+      scratch.resize(first);
+    } else if (n > 0) {
+      bandStart = first;
+    }
+  }
+  rects.swap(scratch);
+}
+
 }  // namespace
 
 struct GeometryBatch::Buffers {
@@ -101,6 +165,9 @@ struct GeometryBatch::Buffers {
   std::vector<int> indices;
   std::vector<int> run;
   std::vector<SDL_Rect> rects;
+  std::vector<char> upright;  // per quad of `indices`: in SDL's rectangle order
+  std::vector<int> edges;
+  std::vector<SDL_Rect> scratch;
 };
 
 GeometryBatch::GeometryBatch() : buffers_(new Buffers) {}
@@ -133,36 +200,111 @@ bool GeometryBatch::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const Dra
     kept.insert(kept.end(), {a, b, c});
   }
   if (kept.empty()) return false;
+  auto& upright = buffers_->upright;
+  upright.assign(kept.size() / 6, 0);
   for (size_t t = 0; t + 5 < kept.size(); t += 6) {
     int rect[6];
-    if (AsScreenRect(out.data(), kept.data() + t, rect)) std::copy(rect, rect + 6, kept.data() + t);
+    if (AsScreenRect(out.data(), kept.data() + t, rect)) {
+      std::copy(rect, rect + 6, kept.data() + t);
+      upright[t / 6] = 1;
+    }
   }
   ++calls_;
-  // Opaque colours on an opaque picture (or none) need no blending, which
-  // SDL's software renderer does per pixel: copy or fill instead.
+  // Opaque colours need no blending: copy or fill instead.
   bool faded = false;
   for (size_t i = 0; i < n && !faded; ++i) faded = out[i].color.a != 255;
   if (!texture) return DrawFlat(renderer, faded);
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  SDL_GetTextureBlendMode(texture, &mode);
-  const bool blendTexture = faded && mode == SDL_BLENDMODE_NONE;
-  if (blendTexture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  const bool ok = Submit(renderer, texture, kept.data(), kept.size());
-  if (blendTexture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  return DrawTextured(renderer, texture, scaled_ ? mesh.texture : nullptr);
+}
+
+// Textured triangles in one call, but for the upright quads that have a copy
+// at their drawn size: those go one by one (in order) from that copy.
+bool GeometryBatch::DrawTextured(SDL_Renderer* renderer, SDL_Texture* texture, const Texture2D* source) {
+  auto& out = buffers_->vertices;
+  auto& kept = buffers_->indices;
+  auto& run = buffers_->run;
+  const auto& upright = buffers_->upright;
+  bool ok = true;
+  auto blended = [](SDL_Texture* t, bool faded) {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(t, &mode);
+    // Opaque colours on an opaque picture need no blending, which SDL's
+    // software renderer does per pixel; a fading colour does.
+    const bool swap = faded && mode == SDL_BLENDMODE_NONE;
+    if (swap) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return swap;
+  };
+  auto flushRun = [&](const int* indices, size_t count) {
+    if (count == 0) return;
+    bool faded = false;
+    for (size_t i = 0; i < count && !faded; ++i) faded = out[static_cast<size_t>(indices[i])].color.a != 255;
+    const bool swap = blended(texture, faded);
+    ok = Submit(renderer, texture, indices, count) && ok;
+    if (swap) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  };
+  if (!source) {
+    flushRun(kept.data(), kept.size());
+    return ok;
+  }
+  const float tw = static_cast<float>(source->width()), th = static_cast<float>(source->height());
+  constexpr float kFar = 1e8f;  // pixel positions past this stay as they are (and out of int)
+  run.clear();
+  size_t t = 0;
+  for (; t + 5 < kept.size(); t += 6) {
+    const int* q = kept.data() + t;
+    SDL_Texture* copy = nullptr;
+    const SDL_Vertex &tl = out[static_cast<size_t>(q[0])], &tr = out[static_cast<size_t>(q[1])],
+                     &br = out[static_cast<size_t>(q[2])], &bl = out[static_cast<size_t>(q[5])];
+    auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    if (upright[t / 6] && same(tl.color, tr.color) && same(tl.color, br.color) && same(tl.color, bl.color) &&
+        tl.tex_coord.x == bl.tex_coord.x && tr.tex_coord.x == br.tex_coord.x && tl.tex_coord.y == tr.tex_coord.y &&
+        bl.tex_coord.y == br.tex_coord.y && tl.tex_coord.x >= 0 && br.tex_coord.x <= 1 && tl.tex_coord.y >= 0 &&
+        br.tex_coord.y <= 1 && std::fabs(tl.position.x) < kFar && std::fabs(tl.position.y) < kFar &&
+        std::fabs(br.position.x) < kFar && std::fabs(br.position.y) < kFar) {
+      // The texels SDL would copy (it truncates), and the pixels they cover.
+      const int x0 = static_cast<int>(tl.tex_coord.x * tw), x1 = static_cast<int>(br.tex_coord.x * tw);
+      const int y0 = static_cast<int>(tl.tex_coord.y * th), y1 = static_cast<int>(br.tex_coord.y * th);
+      const int w = static_cast<int>(br.position.x - tl.position.x),
+                h = static_cast<int>(br.position.y - tl.position.y);
+      if (x1 > x0 && y1 > y0 && (x1 - x0 != w || y1 - y0 != h))
+        copy = scaled_->Scaled(*source, {x0, y0, x1 - x0, y1 - y0}, w, h, tl.color);
+    }
+    if (!copy) {
+      run.insert(run.end(), q, q + 6);
+      continue;
+    }
+    flushRun(run.data(), run.size());
+    run.clear();
+    // The copy carries the tint; only a fade is left to the vertices.
+    SDL_Vertex quad[4] = {tl, tr, br, bl};
+    quad[0].tex_coord = {0, 0}, quad[1].tex_coord = {1, 0}, quad[2].tex_coord = {1, 1}, quad[3].tex_coord = {0, 1};
+    for (SDL_Vertex& v : quad) v.color = {255, 255, 255, tl.color.a};
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    const bool swap = blended(copy, tl.color.a != 255);
+    ok = SubmitVertices(renderer, copy, quad, 4, kQuad, 6) && ok;
+    if (swap) SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+  }
+  run.insert(run.end(), kept.begin() + static_cast<std::ptrdiff_t>(t), kept.end());
+  flushRun(run.data(), run.size());
   return ok;
 }
 
 bool GeometryBatch::Submit(SDL_Renderer* renderer, SDL_Texture* texture, const int* indices, size_t count) {
-  if (count == 0) return true;
   auto& out = buffers_->vertices;
-  const int n = static_cast<int>(out.size());
-  if (tap_) tap_(renderer, texture, out.data(), n, indices, static_cast<int>(count), nullptr, 0);
-  return SDL_RenderGeometry(renderer, texture, out.data(), n, indices, static_cast<int>(count)) == 0;
+  return SubmitVertices(renderer, texture, out.data(), static_cast<int>(out.size()), indices, count);
+}
+
+bool GeometryBatch::SubmitVertices(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int n,
+                                   const int* indices, size_t count) {
+  if (count == 0) return true;
+  if (tap_) tap_(renderer, texture, vertices, n, indices, static_cast<int>(count), nullptr, 0);
+  return SDL_RenderGeometry(renderer, texture, vertices, n, indices, static_cast<int>(count)) == 0;
 }
 
 bool GeometryBatch::FillRects(SDL_Renderer* renderer, SDL_Color color) {
   auto& rects = buffers_->rects;
   if (rects.empty()) return true;
+  JoinSideBySide(rects);
   SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
   SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (tap_) tap_(renderer, nullptr, nullptr, 0, nullptr, 0, rects.data(), static_cast<int>(rects.size()));
@@ -176,7 +318,8 @@ bool GeometryBatch::FillRects(SDL_Renderer* renderer, SDL_Color color) {
 // that is an upright rectangle is filled as one, and one that is upright with
 // a level bottom and a sloped top (the ground under the road) as a rectangle
 // and the small triangle above it; the rest go as triangles, all in the
-// mesh's order.
+// mesh's order. A mesh all of one opaque colour looks the same drawn in any
+// order: its rectangles go as one set of bands and its triangles in one call.
 bool GeometryBatch::DrawFlat(SDL_Renderer* renderer, bool faded) {
   auto& out = buffers_->vertices;
   auto& kept = buffers_->indices;
@@ -186,7 +329,41 @@ bool GeometryBatch::DrawFlat(SDL_Renderer* renderer, bool faded) {
   rects.clear();
   SDL_Color fill{};
   bool ok = true;
+  bool anyOrder = !faded;
+  if (anyOrder) {
+    const SDL_Color c = out[static_cast<size_t>(kept[0])].color;
+    for (size_t i = 1; i < kept.size() && anyOrder; ++i) {
+      const SDL_Color o = out[static_cast<size_t>(kept[i])].color;
+      anyOrder = o.r == c.r && o.g == c.g && o.b == c.b && o.a == c.a;
+    }
+  }
   SDL_SetRenderDrawBlendMode(renderer, faded ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  if (anyOrder) {
+    for (size_t t = 0; t + 5 < kept.size(); t += 6) {
+      const int* q = kept.data() + t;
+      int rect[6];
+      SDL_Rect below{};
+      int top[3];
+      if (AsScreenRect(out.data(), q, rect)) {
+        const SDL_FPoint tl = out[static_cast<size_t>(rect[0])].position,
+                         br = out[static_cast<size_t>(rect[2])].position;
+        rects.push_back({static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x - tl.x),
+                         static_cast<int>(br.y - tl.y)});
+      } else if (UprightTrapezoid(out, q, below, top)) {
+        if (below.w > 0 && below.h > 0) rects.push_back(below);
+        run.insert(run.end(), top, top + 3);
+      } else {
+        run.insert(run.end(), q, q + 6);
+      }
+    }
+    run.insert(run.end(), kept.begin() + static_cast<std::ptrdiff_t>(kept.size() - kept.size() % 6), kept.end());
+    AsBands(rects, buffers_->edges, buffers_->scratch);
+    ok = FillRects(renderer, out[static_cast<size_t>(kept[0])].color);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    if (!run.empty()) ok = Submit(renderer, nullptr, run.data(), run.size()) && ok;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return ok;
+  }
   auto flushRun = [&] {
     if (run.empty()) return;
     ok = Submit(renderer, nullptr, run.data(), run.size()) && ok;

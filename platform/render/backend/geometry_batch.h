@@ -16,6 +16,9 @@ struct SDL_Color;
 
 namespace engine {
 
+class Texture2D;
+class TextureCache;
+
 class GeometryBatch {
  public:
   GeometryBatch();
@@ -35,17 +38,26 @@ class GeometryBatch {
       std::function<void(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int, const SDL_Rect*, int)>;
   void SetTap(Tap tap) { tap_ = std::move(tap); }
 
+  // With a cache, an upright textured quad drawn larger or smaller than its
+  // texels is drawn from a copy already at its size (the software renderer
+  // scales a copy pixel by pixel, several times slower than a straight copy).
+  void UseScaledCopies(TextureCache* cache) { scaled_ = cache; }
+
   int calls() const { return calls_; }
   void ResetCalls() { calls_ = 0; }
 
  private:
   bool DrawFlat(SDL_Renderer* renderer, bool faded);
+  bool DrawTextured(SDL_Renderer* renderer, SDL_Texture* texture, const Texture2D* source);
   bool Submit(SDL_Renderer* renderer, SDL_Texture* texture, const int* indices, size_t count);
+  bool SubmitVertices(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int n,
+                      const int* indices, size_t count);
   bool FillRects(SDL_Renderer* renderer, SDL_Color color);
   struct Buffers;
   Buffers* buffers_;
   int calls_ = 0;
   Tap tap_;
+  TextureCache* scaled_ = nullptr;
 };
 
 }  // namespace engine

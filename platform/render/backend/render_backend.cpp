@@ -7,10 +7,12 @@
 #include "platform/render/backend/ad_overlay.h"
 #include "platform/render/backend/canvas_pass.h"
 #include "platform/render/backend/geometry_batch.h"
+#include "platform/render/backend/strip_cache.h"
 #include "platform/render/backend/text_cache.h"
 #include "platform/render/backend/texture_cache.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/strip_renderer.h"
 
 namespace engine {
 namespace {
@@ -39,14 +41,23 @@ struct RenderBackend::Parts {
   TextCache text;
   GeometryBatch batch;
   CanvasPass canvases;
-  AdOverlay ads;  // the sandbox ad networks' banners and full-screen views, over everything
+  AdOverlay ads;                       // the sandbox ad networks' banners and full-screen views, over everything
+  std::unique_ptr<StripCache> strips;  // software renderer only
   DrawList list;
   DrawMesh mesh;
   int lastCalls = 0;
 };
 
 RenderBackend::RenderBackend(SDL_Renderer* renderer, std::optional<FontFiles> fonts)
-    : renderer_(renderer), parts_(std::make_unique<Parts>(renderer, std::move(fonts))) {}
+    : renderer_(renderer), parts_(std::make_unique<Parts>(renderer, std::move(fonts))) {
+  // Only the software renderer scales copies pixel by pixel on the CPU; a GPU
+  // scales them for free, and the copies would only take its memory.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    parts_->batch.UseScaledCopies(&parts_->textures);
+    parts_->strips = std::make_unique<StripCache>(renderer);
+  }
+}
 
 RenderBackend::~RenderBackend() = default;
 
@@ -74,6 +85,9 @@ void RenderBackend::DrawWorld(int w, int h) {
   Parts& p = *parts_;
   GatherDrawList(p.list, &view);
   for (const DrawItem& item : p.list) {
+    if (p.strips && item.kind == DrawKind::Strip &&
+        p.strips->Draw(p.batch, static_cast<const StripRenderer&>(*item.drawable), view, toPixels, w, h))
+      continue;
     p.mesh.Clear();
     item.drawable->BuildMesh(p.mesh, view);
     if (p.mesh.indices.empty()) continue;
@@ -88,12 +102,13 @@ void RenderBackend::SetDrawTap(DrawTap tap) { parts_->batch.SetTap(std::move(tap
 void RenderBackend::EndFrame() {
   parts_->textures.EndFrame();
   parts_->text.EndFrame();
+  if (parts_->strips) parts_->strips->EndFrame();
 }
 
 RenderStats RenderBackend::stats() const {
   const Parts& p = *parts_;
-  return {p.lastCalls,         p.textures.size(),  p.textures.uploads(),
-          p.text.labelCount(), p.text.fontCount(), p.text.renders()};
+  return {p.lastCalls,        p.textures.size(), p.textures.uploads(),    p.text.labelCount(),
+          p.text.fontCount(), p.text.renders(),  p.textures.scaledMade(), p.strips ? p.strips->made() : 0};
 }
 
 }  // namespace engine

@@ -24,6 +24,10 @@ struct RenderStats {
   size_t textLabels = 0;
   size_t fonts = 0;
   uint64_t textRenders = 0;  // labels rendered by SDL_ttf since the backend was made
+  // Software renderer only, since the backend was made: pictures scaled to
+  // their drawn size, and pieces of textured bands drawn ahead.
+  uint64_t scaledCopiesMade = 0;
+  uint64_t stripPiecesMade = 0;
 };
 
 class RenderBackend {

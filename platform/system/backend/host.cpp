@@ -78,6 +78,7 @@ struct Host::Impl {
   int width = 0, height = 0;
   bool quit = false;
   bool videoUp = false;
+  bool padsTried = false;
   bool padsUp = false;
   std::optional<bool> recordOnlyBefore;  // set once Open has changed it
   // Headless frames with an audio device wait for it (see KeepPaceWithAudio).
@@ -128,10 +129,6 @@ bool Host::Open(const HostOptions& options, std::string* error) {
     return Fail(error, (o.headless ? "cannot start offscreen video: " : "no display available: ") + why);
   }
   impl->videoUp = true;
-  // Game controllers work without setup and may come and go while the game
-  // runs: SDL reports every one plugged in (also those present at start) as
-  // an added device, which the event translator opens.
-  impl->padsUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   impl_ = std::move(impl);
   Impl& m = *impl_;
   if (!o.headless && !ShowsOnAScreen()) {
@@ -258,6 +255,15 @@ bool Host::RunFrame(double seconds) {
   Engine::Frame(seconds);
   if (!impl_) return false;
   KeepPaceWithAudio(seconds);
+  // Game controllers work without setup and may come and go while the game
+  // runs: SDL reports every one plugged in (also those present at start) as
+  // an added device, which the event translator opens. Bringing the subsystem
+  // up scans the input devices and reads SDL's controller database, a tenth of
+  // the start-up, so it waits until the first frame is out.
+  if (!impl_->padsTried) {
+    impl_->padsTried = true;
+    impl_->padsUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  }
   // A minimised window may present without waiting for vsync; do not spin.
   if (!impl_->options.headless && (!impl_->vsync || Application::isMinimized()))
     impl_->clock.LimitTo(FrameClock::kFixedFrameSeconds);

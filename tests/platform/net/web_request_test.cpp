@@ -13,6 +13,7 @@
 
 #include "platform/core/all.h"
 #include "platform/data/image_codec.h"
+#include "platform/net/curl_library.h"
 #include "platform/render/texture2d.h"
 #include "tests/support/headless.h"
 #include "tests/support/local_http.h"
@@ -283,6 +284,35 @@ TEST_F(WebRequestTest, ShuttingDownJoinsTheNetworkWithTransfersStillInFlight) {
   // The next request starts the network again.
   http_.Serve("/doc", {200, "back"});
   EXPECT_EQ(FetchAndWait(http_.Url("/doc"))->text, "back");
+}
+
+// The network library is loaded by the network thread at the first request. A
+// machine without it still runs the game: every download fails as one that
+// could not connect, naming the library, and nothing reaches the server.
+TEST_F(WebRequestTest, WithoutItsLibraryEveryRequestFailsAsAConnectionErrorNamingIt) {
+  http_.Serve("/doc", {200, "here"});
+  const std::string shipped = engine::net::CurlLibraryFile();
+  WebRequest::ShutdownNetwork();
+  engine::net::CurlLibraryFile() = "libcurl-not-installed.so.4";
+  auto first = Fetch(http_.Url("/doc"));
+  auto picture = Fetch(http_.Url("/doc"), true);
+  EXPECT_FALSE(first->finished);  // answered in a later frame, like every outcome
+  ASSERT_TRUE(test::PumpUntil([&] { return first->finished && picture->finished; }));
+  for (const auto& seen : {first, picture}) {
+    EXPECT_EQ(seen->result, Result::ConnectionError);
+    EXPECT_EQ(seen->code, 0);
+    EXPECT_NE(seen->error.find("the network library could not be loaded"), std::string::npos) << seen->error;
+    EXPECT_NE(seen->error.find("libcurl-not-installed.so.4"), std::string::npos) << seen->error;
+  }
+  // A request made while the thread already knows the library is missing.
+  EXPECT_EQ(FetchAndWait(http_.Url("/doc"))->result, Result::ConnectionError);
+  EXPECT_EQ(WebRequest::pendingCount(), 0);
+  EXPECT_EQ(http_.hits("/doc"), 0);
+
+  // Once the library is there, the next start of the network uses it.
+  WebRequest::ShutdownNetwork();
+  engine::net::CurlLibraryFile() = shipped;
+  EXPECT_EQ(FetchAndWait(http_.Url("/doc"))->text, "here");
 }
 
 TEST(WebRequestPlain, DisposeInFlightReleasesTheRequestAndAMovedFromOneIsEmpty) {

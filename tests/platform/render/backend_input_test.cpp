@@ -255,6 +255,22 @@ TEST_F(HostInput, AGameControllerIsOpenedWhenPluggedInAndItsButtonsAndTriggersBe
   EXPECT_FALSE(Input::GetKey(Key::PadLeft));
 }
 
+// A controller already plugged in when the game starts is opened too, once
+// the first frame is out (the controller subsystem comes up after it).
+TEST_F(HostFixture, AGameControllerPluggedInBeforeTheStartIsOpenedAfterTheFirstFrame) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                               SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  OpenHost(640, 360);
+  StartCanvasScene([] { GameObject::Create("Pad Probe")->AddComponent<PadProbe>(); });
+  for (int i = 0; i < 3; ++i) host.RunFrame(test::kFrame);
+  EXPECT_EQ(host.controllersOpen(), 1);
+  host.Close();
+  EXPECT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
 TEST_F(HostInput, ResizeUpdatesScreenAndCameraAspect) {
   // The offscreen window really changes size; the event is what SDL then sends.
   SDL_SetWindowSize(SDL_GetWindowFromID(windowId), 400, 400);

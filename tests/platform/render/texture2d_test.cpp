@@ -103,17 +103,34 @@ TEST(Texture2D, WholePictureWritesMustMatchItsSize) {
   EXPECT_EQ(tex->GetPixel32(1, 1), (Color32{255, 0, 128, 0})) << "channels are clamped to 0..1";
 }
 
-TEST(Texture2D, FromPixelsTakesRowsOfItsSizeOnly) {
-  std::vector<uint8_t> rgba(2 * 3 * 4, 0);
-  rgba[(1 * 2 + 1) * 4 + 2] = 200;  // x 1, y 1: blue
-  const auto tex = Texture2D::FromPixels(2, 3, rgba);
-  ASSERT_NE(tex, nullptr);
-  EXPECT_EQ(tex->width(), 2);
-  EXPECT_EQ(tex->height(), 3);
-  EXPECT_EQ(tex->GetPixel32(1, 1), (Color32{0, 0, 200, 0}));
-  EXPECT_EQ(Texture2D::FromPixels(2, 2, rgba), nullptr) << "24 bytes are not a 2x2 picture";
-  EXPECT_EQ(Texture2D::FromPixels(-2, -3, rgba), nullptr);
-  EXPECT_EQ(Texture2D::FromPixels(kMaxImageSide + 1, 0, {}), nullptr);
+// A texture made over a buffer read from disk: the pixels are taken as they
+// are, row by row from the top, and a size that does not fit makes nothing.
+// A fresh texture of any fill is that fill in every pixel.
+TEST(Texture2D, RawPixelsAreTakenOverOnlyWhenTheSizeFitsAndAFillReachesEveryPixel) {
+  std::vector<uint8_t> rgba(3 * 2 * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 11);
+  const std::vector<uint8_t> want = rgba;
+  auto tex = Texture2D::FromRawPixels(3, 2, std::move(rgba));
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->width(), 3);
+  EXPECT_EQ(tex->height(), 2);
+  EXPECT_TRUE(std::equal(tex->pixels().begin(), tex->pixels().end(), want.begin(), want.end()));
+  EXPECT_EQ(tex->GetPixel32(0, 1), (Color32{132, 143, 154, 165}));
+  EXPECT_NE(tex->id(), Pattern(1, 1)->id());
+
+  const struct {
+    int w, h;
+    size_t bytes;
+  } bad[] = {{3, 2, 23}, {3, 2, 25},   {0, 2, 0},
+             {2, 0, 0},  {-1, -4, 16}, {kMaxImageSide + 1, 1, (kMaxImageSide + 1) * 4}};
+  for (const auto& b : bad)
+    EXPECT_FALSE(Texture2D::FromRawPixels(b.w, b.h, std::vector<uint8_t>(b.bytes, 1))) << b.w << "x" << b.h;
+
+  for (const Color32 fill : {Color32{0, 0, 0, 0}, Color32{255, 255, 255, 255}, Color32{10, 20, 30, 40}}) {
+    auto filled = Texture2D::Create(5, 3, fill);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(filled->GetPixel32(x, y), fill) << x << "," << y;
+  }
 }
 
 TEST(Texture2D, SizesAreLimitedAndIdsAreUnique) {
