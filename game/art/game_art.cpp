@@ -4,12 +4,14 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "game/art/art_color.h"
 #include "game/art/art_disk_cache.h"
@@ -50,12 +52,12 @@ void PutFloat(std::vector<uint8_t>& out, float f) {
   std::memcpy(&v, &f, 4);
   PutWord(out, v);
 }
-uint32_t Word(const std::vector<uint8_t>& in, size_t i) {
+uint32_t Word(std::span<const uint8_t> in, size_t i) {
   uint32_t v = 0;
   for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(in[i * 4 + static_cast<size_t>(k)]) << (8 * k);
   return v;
 }
-float FloatAt(const std::vector<uint8_t>& in, size_t i) {
+float FloatAt(std::span<const uint8_t> in, size_t i) {
   const uint32_t v = Word(in, i);
   float f;
   std::memcpy(&f, &v, 4);
@@ -94,31 +96,45 @@ std::optional<StoredPicture> PictureFrom(std::vector<uint8_t>&& in) {
   return p;
 }
 
+// The picture stored under `key`, when the disk cache holds one it can trust.
+std::optional<StoredPicture> LoadPicture(const std::string& key) {
+  auto bytes = ArtDiskCache::Load("picture", key);
+  if (!bytes) return std::nullopt;
+  return PictureFrom(std::move(*bytes));
+}
+
 // `key` tells requests apart (it holds every input the picture depends on);
 // `name` is what the sprite is called. Painted once per process, and read
 // from the disk cache instead of painted when it holds the picture.
-template <class Paint>
-std::shared_ptr<Sprite> Cached(const std::string& key, const std::string& name, Paint paint) {
+// `name` is a string or a function making it, only called for a picture not
+// yet in memory: a level asks for its pictures many times over.
+template <class Name, class Paint>
+std::shared_ptr<Sprite> Cached(const std::string& key, Name&& name, Paint paint) {
   auto& sprites = Cache().sprites;
   auto it = sprites.find(key);
   if (it != sprites.end()) return it->second;
-  std::optional<StoredPicture> stored;
-  if (auto bytes = ArtDiskCache::Load("picture", key)) stored = PictureFrom(std::move(*bytes));
+  std::optional<StoredPicture> stored = LoadPicture(key);
   if (!stored) {
     const ArtPicture pic = paint();
     stored = StoredPicture{pic.raster.ToTexture(), pic.pivot, pic.ppu, pic.border};
     if (ArtDiskCache::enabled()) ArtDiskCache::Store("picture", key, PicturePayload(*stored));
   }
   auto sprite = Sprite::Create(stored->texture, stored->pivot, stored->ppu, stored->border);
-  sprite->SetName(name);
+  if constexpr (std::is_invocable_v<Name>) {
+    sprite->SetName(name());
+  } else {
+    sprite->SetName(std::string(name));
+  }
   sprites.emplace(key, sprite);
   return sprite;
 }
 
+// Four significant digits, as printf's %.4g writes them (to_chars is the
+// same format without the locale, and many times faster).
 std::string Num(float v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.4g", static_cast<double>(v));
-  return buf;
+  const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 4).ptr;
+  return std::string(buf, end);
 }
 
 std::string Col(engine::Color c) { return Num(c.r) + "," + Num(c.g) + "," + Num(c.b); }
@@ -159,20 +175,23 @@ VehicleDef Sane(const VehicleDef& def) {
 
 std::shared_ptr<Sprite> VehicleBodySprite(const VehicleDef& def) {
   const VehicleDef d = Sane(def);
-  return Cached("body|" + VehicleKey(d), "vehicle_body_" + std::to_string(def.index),
-                [&] { return PaintVehicleBody(d); });
+  return Cached(
+      "body|" + VehicleKey(d), [&] { return "vehicle_body_" + std::to_string(def.index); },
+      [&] { return PaintVehicleBody(d); });
 }
 
 std::shared_ptr<Sprite> WheelSprite(const VehicleDef& def) {
   const VehicleDef d = Sane(def);
-  return Cached("wheel|" + d.style + "|" + Num(d.front.radius) + "|" + Col(d.bodyColor),
-                "vehicle_wheel_" + std::to_string(def.index), [&] { return PaintWheel(d); });
+  return Cached(
+      "wheel|" + d.style + "|" + Num(d.front.radius) + "|" + Col(d.bodyColor),
+      [&] { return "vehicle_wheel_" + std::to_string(def.index); }, [&] { return PaintWheel(d); });
 }
 
 std::shared_ptr<Sprite> VehicleIconSprite(const VehicleDef& def) {
   const VehicleDef d = Sane(def);
-  return Cached("icon|" + VehicleKey(d), "vehicle_icon_" + std::to_string(def.index),
-                [&] { return PaintVehicleIcon(d); });
+  return Cached(
+      "icon|" + VehicleKey(d), [&] { return "vehicle_icon_" + std::to_string(def.index); },
+      [&] { return PaintVehicleIcon(d); });
 }
 
 std::shared_ptr<Sprite> CrateSprite(float size) {
@@ -180,7 +199,8 @@ std::shared_ptr<Sprite> CrateSprite(float size) {
     engine::Debug::LogWarning("CrateSprite: size " + Num(size) + " m is out of 0.05..5; using 0.5");
     size = 0.5f;
   }
-  return Cached("crate|" + Num(size), "crate_" + Num(size), [&] { return PaintCrate(size); });
+  return Cached(
+      "crate|" + Num(size), [&] { return "crate_" + Num(size); }, [&] { return PaintCrate(size); });
 }
 
 std::shared_ptr<Sprite> CoinSprite(int value) {
@@ -283,12 +303,14 @@ SurfaceStyle SurfaceStyleOf(const StageDef& stage) {
 }
 
 std::shared_ptr<Sprite> StageIconSprite(const StageDef& stage) {
-  return Cached("stage_icon|" + StageKey(stage), "stage_icon_" + std::to_string(stage.index),
-                [&] { return PaintStageIcon(stage); });
+  return Cached(
+      "stage_icon|" + StageKey(stage), [&] { return "stage_icon_" + std::to_string(stage.index); },
+      [&] { return PaintStageIcon(stage); });
 }
 
 std::shared_ptr<Sprite> SkySprite(const StageDef& stage) {
-  return Cached("sky|" + StageKey(stage), "sky_" + std::to_string(stage.index), [&] { return PaintSky(stage); });
+  return Cached(
+      "sky|" + StageKey(stage), [&] { return "sky_" + std::to_string(stage.index); }, [&] { return PaintSky(stage); });
 }
 
 std::shared_ptr<Sprite> CloudSprite(int variant) {
@@ -299,9 +321,10 @@ std::shared_ptr<Sprite> CloudSprite(int variant) {
 
 std::shared_ptr<Sprite> HillsSprite(const StageDef& stage, int layer) {
   layer = std::clamp(layer, 0, 1);
-  return Cached("hills" + std::to_string(layer) + "|" + StageKey(stage),
-                "hills_" + std::to_string(stage.index) + "_" + std::to_string(layer),
-                [&] { return PaintHills(stage, layer); });
+  return Cached(
+      "hills" + std::to_string(layer) + "|" + StageKey(stage),
+      [&] { return "hills_" + std::to_string(stage.index) + "_" + std::to_string(layer); },
+      [&] { return PaintHills(stage, layer); });
 }
 
 std::shared_ptr<Texture2D> SurfaceTexture(const StageDef& stage) {
@@ -310,8 +333,7 @@ std::shared_ptr<Texture2D> SurfaceTexture(const StageDef& stage) {
   auto it = textures.find(key);
   if (it != textures.end()) return it->second;
   std::shared_ptr<Texture2D> tex;
-  if (auto bytes = ArtDiskCache::Load("picture", key))
-    if (auto stored = PictureFrom(std::move(*bytes))) tex = stored->texture;
+  if (auto stored = LoadPicture(key)) tex = stored->texture;
   if (!tex) {
     tex = PaintSurface(stage).ToTexture();
     if (ArtDiskCache::enabled()) ArtDiskCache::Store("picture", key, PicturePayload({tex, {}, 1, {}}));

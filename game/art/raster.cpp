@@ -199,9 +199,9 @@ std::vector<uint8_t> Raster::ToRgba8() const {
 }
 
 std::shared_ptr<engine::Texture2D> Raster::ToTexture() const {
-  auto tex = engine::Texture2D::Create(width_, height_);
-  const std::vector<uint8_t> bytes = ToRgba8();
-  tex->SetRawPixels(std::span<const uint8_t>(bytes));
-  tex->Apply();
-  return tex;
+  if (auto tex = engine::Texture2D::FromRawPixels(width_, height_, ToRgba8())) {
+    tex->Apply();
+    return tex;
+  }
+  return engine::Texture2D::Create(width_, height_);  // empty, or a size no texture can have: clamped, and logged
 }

@@ -351,10 +351,14 @@ LevelDef ParseLevel(const std::string& jsonText, int level, const std::string& f
   return d;
 }
 
-LevelDef LoadLevel(int level) {
+std::filesystem::path LevelFile(int level) {
   char name[32];
   std::snprintf(name, sizeof name, "%02d.json", level);
-  const auto path = AssetDir() / "levels" / name;
+  return AssetDir() / "levels" / name;
+}
+
+LevelDef LoadLevel(int level) {
+  const auto path = LevelFile(level);
   bool ok = false;
   std::string error;
   const std::string text = ReadFile(path, ok, error);

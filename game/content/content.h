@@ -194,6 +194,8 @@ GameContent ParseContent(const std::string& jsonText, const std::string& file = 
 // Level n (1-based); a missing or broken file logs an error and gives a flat
 // default level of that number.
 LevelDef LoadLevel(int level);
+// The file LoadLevel reads for level n.
+std::filesystem::path LevelFile(int level);
 LevelDef ParseLevel(const std::string& jsonText, int level, const std::string& file = "");
 
 // Ground height along a level: deterministic from its seed.

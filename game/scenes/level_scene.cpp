@@ -1,7 +1,13 @@
 #include "game/scenes/level_scene.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "game/content/content.h"
 #include "game/driving/blur.h"
@@ -14,6 +20,7 @@
 #include "game/scenes/vehicle_builder.h"
 #include "game/scenes/world_looks.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/core/run_value.h"
 #include "platform/physics/all.h"
 #include "platform/render/camera.h"
 
@@ -113,15 +120,44 @@ void BuildCamera(const StageDef& stage, const Terrain& terrain) {
   AddBackdrop(*cam, stage, {kStartX, terrain.HeightAt(kStartX)});
 }
 
+// A level as the builder needs it, read, checked and worked out once and kept
+// while its file stays as it was: Restart and Next build from memory.
+struct PreparedLevel {
+  std::filesystem::path file;
+  std::filesystem::file_time_type written;
+  std::uintmax_t size = 0;
+  LevelDef def;
+  Terrain terrain;
+};
+
+std::shared_ptr<const PreparedLevel> Prepare(int level) {
+  static engine::RunValue<std::map<int, std::shared_ptr<const PreparedLevel>>> prepared;
+  const std::filesystem::path file = LevelFile(level);
+  std::error_code written_ec, size_ec;
+  const auto written = std::filesystem::last_write_time(file, written_ec);
+  const auto size = std::filesystem::file_size(file, size_ec);
+  const bool known = !written_ec && !size_ec;  // else read it again, and say again what is wrong with it
+  auto& slot = prepared.get()[level];
+  if (!known || !slot || slot->file != file || slot->written != written || slot->size != size) {
+    LevelDef def = LoadLevel(level);
+    Terrain terrain(def);
+    slot = std::make_shared<const PreparedLevel>(
+        PreparedLevel{file, written, known ? size : 0, std::move(def), std::move(terrain)});
+  }
+  return slot;
+}
+
 }  // namespace
 
 void BuildLevelScene(int level) {
   const GameContent& content = Content();
-  const LevelDef def = LoadLevel(level);
+  const std::shared_ptr<const PreparedLevel> prepared = Prepare(level);
+  const LevelDef& def = prepared->def;
   const StageDef* found = content.Stage(def.stage);
   if (!found) found = content.StageOfLevel(level);
-  const StageDef stage = found ? *found : StageDef{};
-  const Terrain terrain(def);
+  static const StageDef kPlainStage;
+  const StageDef& stage = found ? *found : kPlainStage;
+  const Terrain& terrain = prepared->terrain;
 
   BuildAudioManager();
   BuildCamera(stage, terrain);

@@ -31,7 +31,8 @@ engine::BoxCollider2D* AddBox(GameObject* go, Vector2 size, Vector2 offset, floa
   return box;
 }
 
-GameObject* BuildWheel(const char* name, const WheelDef& w, float friction, const VehicleDef& def, GameObject* body) {
+GameObject* BuildWheel(const char* name, const WheelDef& w, float friction, const VehicleDef& def, GameObject* body,
+                       VehicleLooks* looks) {
   auto* wheel = GameObject::Create(name, &body->transform());
   wheel->transform().SetLocalPosition({w.x, w.y, 0});
   auto* rb = wheel->AddComponent<engine::Rigidbody2D>();
@@ -41,7 +42,7 @@ GameObject* BuildWheel(const char* name, const WheelDef& w, float friction, cons
   circle->SetDensity(w.density);
   circle->SetFriction(friction);
   circle->SetBounciness(0.05f);
-  AddWheelLook(*wheel, def, w.radius);
+  AddWheelLook(*wheel, def, w.radius, looks);
   return wheel;
 }
 
@@ -109,13 +110,13 @@ GameObject* BuildVehicle(const VehicleDef& def, const VehicleTuning& tuning, Vec
     const float at = std::clamp(h.ballastShift, lo.x + half, hi.x - nose - half);
     AddBox(body, {half * 2, height}, {at, lo.y + height / 2}, h.ballastDensity, 0.6f);
   }
-  AddBodyLook(*body, def);
+  VehicleLooks* looks = AddBodyLook(*body, def);
 
   // Wheels and their joints.
   const float grip = tuning.tireLevel * tuning.tirePerLevel;
   const float stiffer = tuning.suspensionLevel * tuning.suspensionPerLevel;
-  GameObject* front = BuildWheel("Wheel Front", def.front, def.front.friction + grip, def, body);
-  GameObject* back = BuildWheel("Wheel Back", def.back, def.back.friction + grip, def, body);
+  GameObject* front = BuildWheel("Wheel Front", def.front, def.front.friction + grip, def, body, looks);
+  GameObject* back = BuildWheel("Wheel Back", def.back, def.back.friction + grip, def, body, looks);
   auto* frontJoint = Join(body, front, def.front, def.suspension, stiffer);
   auto* backJoint = Join(body, back, def.back, def.suspension, stiffer);
 
@@ -153,7 +154,7 @@ GameObject* BuildVehicle(const VehicleDef& def, const VehicleTuning& tuning, Vec
     auto* boxBody = box->AddComponent<engine::Rigidbody2D>();
     boxBody->SetAngularDamping(0.2f);
     AddBox(box, {s, s}, {}, def.boxDensity, def.boxFriction);
-    AddCrateLook(*box, s);
+    AddCrateLook(*box, s, looks);
   }
 
   // The cargo counter over the bed.

@@ -1,6 +1,7 @@
 #include "game/scenes/world_looks.h"
 
 #include <cmath>
+#include <vector>
 
 #include "game/art/game_art.h"
 #include "game/scenes/cloud_drift.h"
@@ -52,17 +53,61 @@ engine::ParallaxLayer* Layer(const char* name, std::shared_ptr<engine::Sprite> s
 
 }  // namespace
 
-void AddBodyLook(GameObject& body, const VehicleDef& def) { Picture(body, VehicleBodySprite(def), kBody); }
+// A level holds every vehicle but shows only the selected one, so a vehicle's
+// pictures are asked for when it first wakes (MyCars switches the others off
+// before they do): a level build paints or loads only what it shows, and a
+// vehicle chosen later still gets its own pictures when it is switched on.
+class VehicleLooks final : public engine::Component {
+ public:
+  explicit VehicleLooks(const VehicleDef& def) : def_(def) {}
+  void AddWheel(engine::SpriteRenderer* r) { wheels_.emplace_back(r); }
+  void AddCrate(engine::SpriteRenderer* r, float size) { crates_.push_back({r, size}); }
 
-void AddWheelLook(GameObject& wheel, const VehicleDef& def, float radius) {
+ protected:
+  void Awake() override {
+    if (auto* body = GetComponent<engine::SpriteRenderer>()) body->SetSprite(VehicleBodySprite(def_));
+    for (auto& wheel : wheels_)
+      if (auto* r = wheel.get()) r->SetSprite(WheelSprite(def_));
+    for (auto& crate : crates_)
+      if (auto* r = crate.renderer.get()) r->SetSprite(CrateSprite(crate.size));
+  }
+
+ private:
+  struct Crate {
+    engine::Ref<engine::SpriteRenderer> renderer;
+    float size;
+  };
+  VehicleDef def_;
+  std::vector<engine::Ref<engine::SpriteRenderer>> wheels_;
+  std::vector<Crate> crates_;
+};
+
+VehicleLooks* AddBodyLook(GameObject& body, const VehicleDef& def) {
+  Picture(body, nullptr, kBody);
+  return body.AddComponent<VehicleLooks>(def);
+}
+
+void AddWheelLook(GameObject& wheel, const VehicleDef& def, float radius, VehicleLooks* looks) {
   // The wheel picture is drawn for the front wheel; another size scales it.
   auto* look = GameObject::Create("Wheel Look", &wheel.transform());
   const float scale = def.front.radius > 0 ? radius / def.front.radius : 1.0f;
   look->transform().SetLocalScale({scale, scale, 1});
-  Picture(*look, WheelSprite(def), kWheels);
+  auto* renderer = Picture(*look, nullptr, kWheels);
+  if (looks) {
+    looks->AddWheel(renderer);
+  } else {
+    renderer->SetSprite(WheelSprite(def));
+  }
 }
 
-void AddCrateLook(GameObject& box, float size) { Picture(box, CrateSprite(size), kCrates); }
+void AddCrateLook(GameObject& box, float size, VehicleLooks* looks) {
+  auto* renderer = Picture(box, nullptr, kCrates);
+  if (looks) {
+    looks->AddCrate(renderer, size);
+  } else {
+    renderer->SetSprite(CrateSprite(size));
+  }
+}
 
 float AddPickupLook(GameObject& pickup, std::string_view tag) {
   Picture(pickup, PickupSprite(tag), kPickups);
@@ -86,12 +131,14 @@ void AddTerrainLook(GameObject& ground, const Terrain& terrain, const StageDef& 
   fill->SetSortingOrder(kGround);
   // The surface band: its texture's terrain line sits kSurfaceLineFraction
   // from its top, so the band is shifted down by the rest.
+  // The points go last: each setter rebuilds the band, and without points
+  // there is nothing to build.
   auto* strip = ground.AddComponent<engine::StripRenderer>();
-  strip->SetPoints(terrain.points());
   const float width = 0.9f;
   strip->SetWidth(width);
   strip->SetOffset(width * (0.5f - kSurfaceLineFraction));
   strip->SetTexture(SurfaceTexture(stage));
+  strip->SetPoints(terrain.points());
   strip->SetSortingOrder(kSurface);
 }
 

@@ -6,9 +6,13 @@
 #include "game/content/content.h"
 #include "platform/core/all.h"
 
-void AddBodyLook(engine::GameObject& body, const VehicleDef& def);
-void AddWheelLook(engine::GameObject& wheel, const VehicleDef& def, float radius);
-void AddCrateLook(engine::GameObject& box, float size);
+// A vehicle's pictures are set when it first wakes, so a level paints only the
+// vehicle it shows: the body's look collects those of its wheels and crates.
+class VehicleLooks;
+VehicleLooks* AddBodyLook(engine::GameObject& body, const VehicleDef& def);
+// Without `looks` (a wheel or crate on its own), the picture is set at once.
+void AddWheelLook(engine::GameObject& wheel, const VehicleDef& def, float radius, VehicleLooks* looks = nullptr);
+void AddCrateLook(engine::GameObject& box, float size, VehicleLooks* looks = nullptr);
 // A pickup by tag ("Koin25", "Berlian", "Fuel"); returns its collider radius.
 float AddPickupLook(engine::GameObject& pickup, std::string_view tag);
 // One block of the stops at the road's two ends (a big crate, `size` metres).

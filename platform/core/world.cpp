@@ -277,8 +277,19 @@ void World::FreePending() {
   componentsToFree_.clear();
   // Unlink the doomed objects from the hierarchy first, so that no destructor
   // walks into a freed parent or child.
+  // Many at once (a scene going) leave the finders' lists in one sweep: taken
+  // out one by one, each would search lists as long as the "Untagged" one.
+  const bool sweep = toFree_.size() > 32;
+  if (sweep) {
+    for (Index* index : {&byName_, &byTag_}) {
+      for (auto it = index->begin(); it != index->end();) {
+        std::erase_if(it->second, [](const GameObject* go) { return go->destroyed_; });
+        it = it->second.empty() ? index->erase(it) : std::next(it);
+      }
+    }
+  }
   for (GameObject* go : toFree_) {
-    Unindex(*go);
+    if (!sweep) Unindex(*go);
     go->transform_.Detach();
   }
   for (GameObject* go : toFree_) go->transform_.children_.clear();
@@ -311,6 +322,10 @@ void World::MakePersistent(GameObject& go) {
 void World::ReplaceActiveScene(int index, const std::string& name) {
   for (auto& go : objects_)
     if (go->scene_ == active_.get() && !go->transform_.parent_) Destroy(*go);
+  // The whole physics world goes first and frees its bodies at once; taken
+  // apart collider by collider, Box2D searches its list of new proxies for
+  // each one, which is quadratic for a level that has not stepped yet.
+  active_->physics.reset();
   ProcessDestroys();
   active_->physics.reset();
   active_ = std::make_unique<Scene>();
@@ -341,6 +356,7 @@ void World::ActivateStaged() {
   if (!staged_) return;
   for (auto& go : objects_)
     if (go->scene_ == active_.get() && !go->transform_.parent_) Destroy(*go);
+  active_->physics.reset();  // at once, as in ReplaceActiveScene
   ProcessDestroys();
   active_->physics.reset();
   active_ = std::move(staged_);

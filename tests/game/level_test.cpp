@@ -1,9 +1,16 @@
 // A real level scene: fuel, pickups, cargo, camera and gauges.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <tuple>
 
+#include "game/art/game_art.h"
 #include "game/content/content.h"
 #include "game/driving/box_value.h"
 #include "game/driving/camera_follow.h"
@@ -19,7 +26,9 @@
 #include "platform/physics/all.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/animator.h"
+#include "platform/render/sprite_renderer.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/temp_dir.h"
 
 using engine::FindObjectOfType;
 using engine::GameObject;
@@ -62,6 +71,47 @@ TEST_F(Level, OnlyTheSelectedVehicleRuns) {
   Start();
   EXPECT_EQ(body->name(), "Car 3");
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Car").size(), 1u);
+}
+
+// The level holds every vehicle but paints only the one it shows; a restart
+// after another vehicle was chosen must show that vehicle's pictures, not the
+// ones kept in memory from the last build.
+TEST_F(Level, ShowsTheSelectedVehiclesPicturesAndOnlyThoseAlsoAfterARestartWithAnother) {
+  Prefs::SetInt("Cars2", 1);
+  Prefs::SetInt("Cars4", 1);
+  for (int selected : {2, 4}) {
+    SCOPED_TRACE("vehicle " + std::to_string(selected));
+    Prefs::SetInt("SELECT Cars", selected);
+    if (selected == 2) {
+      Start();
+    } else {
+      engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name);
+      Frames(2);
+      body = GameObject::FindWithTag("Car");
+      ASSERT_NE(body, nullptr);
+    }
+    ASSERT_EQ(body->name(), "Car " + std::to_string(selected));
+    const auto* cars = FindObjectOfType<MyCars>();
+    ASSERT_NE(cars, nullptr);
+    for (const VehicleDef& def : Content().vehicles) {
+      GameObject* car = cars->CarsActive.at(static_cast<size_t>(def.index)).get();
+      ASSERT_NE(car, nullptr);
+      const bool shown = def.index == selected;
+      const auto pictures = car->GetComponentsInChildren<engine::SpriteRenderer>(true);
+      ASSERT_EQ(pictures.size(), 3u + static_cast<size_t>(def.totalBox)) << "body, two wheels, the crates";
+      for (const engine::SpriteRenderer* r : pictures) {
+        if (!shown) {
+          EXPECT_EQ(r->sprite(), nullptr) << "vehicle " << def.index << " is not shown, so not painted";
+        } else if (&r->gameObject() == car) {
+          EXPECT_EQ(r->sprite(), VehicleBodySprite(def));
+        } else if (r->gameObject().name() == "Wheel Look") {
+          EXPECT_EQ(r->sprite(), WheelSprite(def));
+        } else {
+          EXPECT_EQ(r->sprite(), CrateSprite(def.boxSize));
+        }
+      }
+    }
+  }
 }
 
 TEST_F(Level, ASelectionThatNamesNoVehicleBuildsVehicleOneWithAWarning) {
@@ -396,6 +446,61 @@ TEST_F(Upgrades, EngineAndFuelBonusesReachTheVehicle) {
   EXPECT_FLOAT_EQ(cars->speedCar, Content().Vehicle(1)->speedCar + 30);
   EXPECT_FLOAT_EQ(Cars::FuelEngine, Content().Vehicle(1)->fuel + 20);
   EXPECT_FLOAT_EQ(HealthBar::instance->health->maxValue(), Cars::FuelEngine);
+}
+
+}  // namespace
+
+namespace {
+
+// Levels read from a copy of the asset folder that a test may rewrite.
+class LevelFiles : public test::GameRun {
+ protected:
+  void SetUp() override {
+    test::GameRun::SetUp();
+    const std::filesystem::path real = AssetDir();
+    if (const char* old = std::getenv("CRATE_ASSET_DIR")) saved_ = old;
+    std::filesystem::create_directories(dir_.path() / "levels");
+    std::filesystem::copy_file(real / "game.json", dir_.path() / "game.json");
+    std::filesystem::copy_file(real / "levels" / "01.json", dir_.path() / "levels" / "01.json");
+    setenv("CRATE_ASSET_DIR", dir_.path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_) {
+      setenv("CRATE_ASSET_DIR", saved_->c_str(), 1);
+    } else {
+      unsetenv("CRATE_ASSET_DIR");
+    }
+    test::GameRun::TearDown();
+  }
+  void WriteLevelOne(float finishX) {
+    std::ifstream in(dir_.path() / "levels" / "01.json");
+    nlohmann::json j = nlohmann::json::parse(in);
+    j["finishX"] = finishX;
+    std::ofstream(dir_.path() / "levels" / "01.json", std::ios::trunc) << j.dump(1);
+  }
+  static float FinishX() {
+    GameObject* finish = GameObject::FindWithTag("Finish");
+    return finish ? finish->transform().position().x : -1;
+  }
+
+  test::TempDir dir_;
+  std::optional<std::string> saved_;
+};
+
+// Restart builds from the level kept in memory, but a level file that changed
+// since is read again.
+TEST_F(LevelFiles, ARestartBuildsTheLevelFileAsItIsNow) {
+  WriteLevelOne(120);
+  StartGame(1);
+  Frames(1);
+  EXPECT_FLOAT_EQ(FinishX(), 120);
+  engine::SceneManager::LoadScene(1);
+  Frames(2);
+  EXPECT_FLOAT_EQ(FinishX(), 120) << "unchanged: the same level";
+  WriteLevelOne(1500);
+  engine::SceneManager::LoadScene(1);
+  Frames(2);
+  EXPECT_FLOAT_EQ(FinishX(), 1500);
 }
 
 }  // namespace
