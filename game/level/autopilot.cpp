@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "game/driving/box_value.h"
 #include "game/driving/cars.h"
@@ -14,6 +15,7 @@
 #include "game/level/panel_finish.h"
 #include "platform/input/input.h"
 #include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/edge_collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/button.h"
@@ -39,13 +41,50 @@ float SignedAngle(float degrees) {
   return a;
 }
 
-// Height of the ground at x. The ray comes up from below, where nothing of the
-// vehicle is, so the first thing it meets is the road.
+// The outline of the level's ground in world space, left to right, while the
+// autopilot looks at the road (null otherwise, or when the scene has none).
+const std::vector<Vector2>* g_ground = nullptr;
+
+// Height of the ground at x, as a ray coming up from below would find it: from
+// 30 m under nearY to 10 m over it. The ground never moves, so its outline is
+// read instead of casting rays at it (a dozen a frame otherwise); a scene
+// without a plain ground is felt for with the ray itself, which comes up from
+// where nothing of the vehicle is, so the first thing it meets is the road.
 bool GroundAt(float x, float nearY, float& y) {
+  if (g_ground) {
+    const std::vector<Vector2>& line = *g_ground;
+    if (!(x >= line.front().x && x <= line.back().x)) return false;
+    auto it = std::lower_bound(line.begin() + 1, line.end() - 1, x, [](Vector2 p, float v) { return p.x < v; });
+    const Vector2 a = *(it - 1), b = *it;
+    const float h = a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x));
+    if (!(h >= nearY - 30 && h <= nearY + 10)) return false;
+    y = h;
+    return true;
+  }
   const engine::RaycastHit2D hit = engine::Physics2D::Raycast({x, nearY - 30}, {0, 1}, 40);
   if (!hit || hit.rigidbody) return false;
   y = hit.point.y;
   return true;
+}
+
+// The level's ground as the autopilot senses it: the terrain line of the
+// "Ground" object, when it is a plain static one whose points run left to
+// right. Anything else leaves `out` empty, and the ray does the sensing.
+void ReadGround(std::vector<Vector2>& out) {
+  out.clear();
+  const GameObject* ground = GameObject::Find("Ground");
+  const auto* edge = ground ? ground->GetComponent<engine::EdgeCollider2D>() : nullptr;
+  if (!edge || !edge->isActiveAndEnabled() || edge->isTrigger() || edge->attachedRigidbody()) return;
+  const engine::Transform& t = ground->transform();
+  for (Vector2 p : edge->points()) {
+    const Vector2 w = t.TransformPoint(p + edge->offset());
+    if (!std::isfinite(w.x) || !std::isfinite(w.y) || (!out.empty() && !(w.x > out.back().x))) {
+      out.clear();
+      return;
+    }
+    out.push_back(w);
+  }
+  if (out.size() < 2) out.clear();
 }
 
 // Either wheel touching the ground (rays from the wheel centres straight down).
@@ -124,6 +163,13 @@ void Autopilot::ReleaseAll() {
 }
 
 void Autopilot::Update() {
+  // The road is sensed through the ground's outline during this call only.
+  struct Sensing {
+    explicit Sensing(const std::vector<Vector2>& ground) { g_ground = ground.empty() ? nullptr : &ground; }
+    ~Sensing() { g_ground = nullptr; }
+    Sensing(const Sensing&) = delete;
+    Sensing& operator=(const Sensing&) = delete;
+  } sensing(ground);
   switch (phase) {
     case Phase::Menu:
       UpdateMenu();
@@ -147,8 +193,18 @@ void Autopilot::UpdateMenu() {
 }
 
 void Autopilot::UpdateDriving() {
-  GameObject* body = GameObject::FindWithTag("Car");
-  const Cars* car = body ? body->GetComponent<Cars>() : nullptr;
+  // The vehicle and the ground are looked up once, not every frame.
+  if (!groundRead) {
+    groundRead = true;
+    ReadGround(ground);
+  }
+  const Cars* car = driven.get();
+  if (!car || !car->gameObject().activeInHierarchy()) {
+    GameObject* body = GameObject::FindWithTag("Car");
+    driven = body ? body->GetComponent<Cars>() : nullptr;
+    drivenBody = body ? body->GetComponent<engine::Rigidbody2D>() : nullptr;
+    car = driven.get();
+  }
   if (!car) return;
   if (Finish::finish || Cars::dead) {
     ended = true;
@@ -166,8 +222,8 @@ void Autopilot::Drive(const Cars& car) {
     return;
   }
   const engine::GameObject& body = car.gameObject();
-  const auto* rb = body.GetComponent<engine::Rigidbody2D>();
-  if (!rb) return;
+  const engine::Rigidbody2D* rb = drivenBody.get();
+  if (!rb || &rb->gameObject() != &body) return;
   const Vector2 v = rb->velocity();
   const Vector2 pos = rb->position();
   const float tilt = SignedAngle(body.transform().rotationZ());

@@ -9,10 +9,14 @@
 //    "gems":int,"fuelLeft":float,"seconds":float,"stars":int}
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/all.h"
 
 class Cars;
+namespace engine {
+class Rigidbody2D;
+}
 
 class Autopilot : public engine::Component {
  public:
@@ -60,6 +64,11 @@ class Autopilot : public engine::Component {
     float here = 0, slopeHere = 0, slopeNear = 0, slopeFar = 0;
   } road;
   int roadAge = 99;
+  // Looked up once per level: the vehicle driven, and the ground's outline.
+  engine::Ref<const Cars> driven;
+  engine::Ref<const engine::Rigidbody2D> drivenBody;
+  std::vector<engine::Vector2> ground;
+  bool groundRead = false;
   bool trace = false;  // CRATE_AUTOPILOT_TRACE set: a line of state every half second on stderr
   double lastTrace = -1;
 };
