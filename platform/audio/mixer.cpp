@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer_group.h"
@@ -13,15 +14,23 @@ namespace engine {
 // Clips and groups dropped under the lock are destroyed after it is released:
 // the last reference to a group may tear down its AudioMixer, which gives its
 // buses back through this same mixer.
+// The bins are made on the first drop only: most calls (a source's pitch or
+// volume pushed every step) drop nothing, and clearing a few kilobytes of
+// empty pointers on each of them costs more than the rest of the call.
 struct Mixer::Garbage {
   static constexpr int kCapacity = 2 * kMaxVoices;
-  std::array<std::shared_ptr<const AudioClip>, kCapacity> clips;
-  std::array<std::shared_ptr<AudioMixerGroup>, kCapacity> groups;
+  struct Bins {
+    std::array<std::shared_ptr<const AudioClip>, kCapacity> clips;
+    std::array<std::shared_ptr<AudioMixerGroup>, kCapacity> groups;
+  };
+  std::optional<Bins> bins;
   int count = 0;
   void Take(std::shared_ptr<const AudioClip>&& c, std::shared_ptr<AudioMixerGroup>&& g) {
+    if (!c && !g) return;
     if (count >= kCapacity) return;  // every caller drops fewer than this
-    clips[count] = std::move(c);
-    groups[count] = std::move(g);
+    if (!bins) bins.emplace();
+    bins->clips[count] = std::move(c);
+    bins->groups[count] = std::move(g);
     ++count;
   }
 };
