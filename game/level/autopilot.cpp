@@ -87,12 +87,26 @@ void ReadGround(std::vector<Vector2>& out) {
   if (out.size() < 2) out.clear();
 }
 
+// The driven vehicle's wheels, found by name once and remembered while the
+// autopilot looks at the road (null otherwise).
+Autopilot::Wheels* g_wheels = nullptr;
+
 // Either wheel touching the ground (rays from the wheel centres straight down).
 bool WheelsOnGround(const engine::GameObject& body) {
-  for (const char* name : {"Wheel Front", "Wheel Back"}) {
-    engine::Transform* wheel = body.transform().Find(name);
+  static constexpr const char* kNames[] = {"Wheel Front", "Wheel Back"};
+  for (int i = 0; i < 2; ++i) {
+    engine::Transform* wheel = nullptr;
+    const engine::CircleCollider2D* circle = nullptr;
+    Autopilot::Wheel* known = g_wheels ? &(*g_wheels)[static_cast<size_t>(i)] : nullptr;
+    if (GameObject* go = known ? known->object.get() : nullptr; go && go->transform().parent() == &body.transform()) {
+      wheel = &go->transform();
+      circle = known->circle.get();
+    } else {
+      wheel = body.transform().Find(kNames[i]);
+      circle = wheel ? wheel->gameObject().GetComponent<engine::CircleCollider2D>() : nullptr;
+      if (known) *known = {wheel ? &wheel->gameObject() : nullptr, circle};
+    }
     if (!wheel) continue;
-    const auto* circle = wheel->gameObject().GetComponent<engine::CircleCollider2D>();
     const float r = circle ? circle->radius() : 0.5f;
     const engine::Vector3 c = wheel->position();
     float y = 0;
@@ -165,11 +179,17 @@ void Autopilot::ReleaseAll() {
 void Autopilot::Update() {
   // The road is sensed through the ground's outline during this call only.
   struct Sensing {
-    explicit Sensing(const std::vector<Vector2>& ground) { g_ground = ground.empty() ? nullptr : &ground; }
-    ~Sensing() { g_ground = nullptr; }
+    Sensing(const std::vector<Vector2>& ground, Wheels& wheels) {
+      g_ground = ground.empty() ? nullptr : &ground;
+      g_wheels = &wheels;
+    }
+    ~Sensing() {
+      g_ground = nullptr;
+      g_wheels = nullptr;
+    }
     Sensing(const Sensing&) = delete;
     Sensing& operator=(const Sensing&) = delete;
-  } sensing(ground);
+  } sensing(ground, wheels);
   switch (phase) {
     case Phase::Menu:
       UpdateMenu();

@@ -7,6 +7,7 @@
 // When a level ends it writes one JSON line through `report`:
 //   {"level":N,"finished":bool,"boxes":int,"totalBox":int,"coins":int,
 //    "gems":int,"fuelLeft":float,"seconds":float,"stars":int}
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,8 +16,9 @@
 
 class Cars;
 namespace engine {
+class CircleCollider2D;
 class Rigidbody2D;
-}
+}  // namespace engine
 
 class Autopilot : public engine::Component {
  public:
@@ -69,6 +71,16 @@ class Autopilot : public engine::Component {
   engine::Ref<const engine::Rigidbody2D> drivenBody;
   std::vector<engine::Vector2> ground;
   bool groundRead = false;
+
+ public:
+  struct Wheel {
+    engine::Ref<engine::GameObject> object;
+    engine::Ref<const engine::CircleCollider2D> circle;
+  };
+  using Wheels = std::array<Wheel, 2>;  // front, back
+
+ private:
+  Wheels wheels;
   bool trace = false;  // CRATE_AUTOPILOT_TRACE set: a line of state every half second on stderr
   double lastTrace = -1;
 };

@@ -90,6 +90,7 @@ void Mixer::Release(Voice& v, Garbage& bin) {
   v.group.reset();
   v.state = Voice::State::Free;
   v.owner = 0;
+  owners_[static_cast<size_t>(&v - voices_.data())] = 0;
   v.data = nullptr;
   v.length = 0;
 }
@@ -132,6 +133,7 @@ VoiceHandle Mixer::Start(uint64_t owner, std::shared_ptr<const AudioClip> clip, 
       v.position = at > 0 ? std::min(at, last) : 0.0;  // NaN starts at 0 too
       v.bus = group ? group->bus() : -1;
       v.owner = owner;
+      owners_[static_cast<size_t>(slot)] = owner;
       v.oneShot = oneShot;
       v.scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f;
       v.params = params;
@@ -157,8 +159,10 @@ void Mixer::Apply(uint64_t owner, const VoiceParams& params, const std::shared_p
   Garbage bin;
   std::lock_guard lock(mutex_);
   const int bus = group ? group->bus() : -1;
-  for (Voice& v : voices_) {
-    if (v.state != Voice::State::Playing || v.owner != owner) continue;
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    if (owners_[i] != owner) continue;
+    Voice& v = voices_[i];
+    if (v.state != Voice::State::Playing) continue;
     v.params = params;
     if (v.group != group) {
       bin.Take(nullptr, std::move(v.group));
@@ -177,8 +181,8 @@ void Mixer::Stop(VoiceHandle voice) {
 void Mixer::StopOwner(uint64_t owner) {
   Garbage bin;
   std::lock_guard lock(mutex_);
-  for (Voice& v : voices_)
-    if (v.state != Voice::State::Free && v.owner == owner) Release(v, bin);
+  for (size_t i = 0; i < voices_.size(); ++i)
+    if (owners_[i] == owner && voices_[i].state != Voice::State::Free) Release(voices_[i], bin);
 }
 
 Voice* Mixer::Lookup(VoiceHandle h) {
