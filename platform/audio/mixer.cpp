@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <new>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer_group.h"
@@ -13,24 +13,31 @@ namespace engine {
 
 // Clips and groups dropped under the lock are destroyed after it is released:
 // the last reference to a group may tear down its AudioMixer, which gives its
-// buses back through this same mixer.
-// The bins are made on the first drop only: most calls (a source's pitch or
-// volume pushed every step) drop nothing, and clearing a few kilobytes of
-// empty pointers on each of them costs more than the rest of the call.
+// buses back through this same mixer. The bin's slots are built one drop at a
+// time and left raw otherwise: most calls (a source's pitch pushed every step)
+// drop nothing, and clearing kilobytes of empty pointers on each of them cost
+// more than the rest of the call.
 struct Mixer::Garbage {
   static constexpr int kCapacity = 2 * kMaxVoices;
-  struct Bins {
-    std::array<std::shared_ptr<const AudioClip>, kCapacity> clips;
-    std::array<std::shared_ptr<AudioMixerGroup>, kCapacity> groups;
+  struct Item {
+    std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<AudioMixerGroup> group;
   };
-  std::optional<Bins> bins;
+  union {
+    Item items[kCapacity];  // the first `count` are alive
+  };
   int count = 0;
+
+  Garbage() {}  // NOLINT(modernize-use-equals-default): `items` stays unconstructed
+  ~Garbage() {
+    for (int i = count; i-- > 0;) items[i].~Item();
+  }
+  Garbage(const Garbage&) = delete;
+  Garbage& operator=(const Garbage&) = delete;
   void Take(std::shared_ptr<const AudioClip>&& c, std::shared_ptr<AudioMixerGroup>&& g) {
     if (!c && !g) return;
     if (count >= kCapacity) return;  // every caller drops fewer than this
-    if (!bins) bins.emplace();
-    bins->clips[count] = std::move(c);
-    bins->groups[count] = std::move(g);
+    new (&items[count]) Item{std::move(c), std::move(g)};
     ++count;
   }
 };

@@ -36,6 +36,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::move(owned));
   if (parent) {
     go->transform_.parent_ = parent;
+    ++Transform::parentChanges_;
     parent->children_.push_back(&go->transform_);
     go->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
   }
