@@ -177,6 +177,10 @@ void Autopilot::ReleaseAll() {
 }
 
 void Autopilot::Update() {
+  if (phase == Phase::Driving && !groundRead) {
+    groundRead = true;
+    ReadGround(ground);
+  }
   // The road is sensed through the ground's outline during this call only.
   struct Sensing {
     Sensing(const std::vector<Vector2>& ground, Wheels& wheels) {
@@ -213,11 +217,7 @@ void Autopilot::UpdateMenu() {
 }
 
 void Autopilot::UpdateDriving() {
-  // The vehicle and the ground are looked up once, not every frame.
-  if (!groundRead) {
-    groundRead = true;
-    ReadGround(ground);
-  }
+  // The vehicle is looked up once, not every frame.
   const Cars* car = driven.get();
   if (!car || !car->gameObject().activeInHierarchy()) {
     GameObject* body = GameObject::FindWithTag("Car");

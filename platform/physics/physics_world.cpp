@@ -82,6 +82,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
   b2World world;
   // All in the order things were put into the world, so every run walks them alike.
   std::vector<BodyLink*> bodies;
+  std::vector<BodyLink*> rigidbodies;  // the bodies of a Rigidbody2D, the only ones written back
   std::vector<Collider2D*> colliders;
   std::vector<WheelJoint2D*> joints;
   std::vector<Rigidbody2D*> moves;
@@ -142,6 +143,7 @@ void PhysicsWorld::CreateBody(BodyLink& link, const b2BodyDef& def, Transform& f
   link.transform = &follows;
   link.rigidbody = rigidbody;
   impl_->bodies.push_back(&link);
+  if (rigidbody) impl_->rigidbodies.push_back(&link);
   MarkSynced(link);
   NoteBodyPose(link);
 }
@@ -150,6 +152,7 @@ void PhysicsWorld::DestroyBody(BodyLink& link) {
   if (!link.body) return;
   impl_->world.DestroyBody(link.body);
   std::erase(impl_->bodies, &link);
+  std::erase(impl_->rigidbodies, &link);
   link.body = nullptr;
   link.world = nullptr;
   link.colliders.clear();
@@ -210,7 +213,7 @@ void PhysicsWorld::BuildJoints() {
 void PhysicsWorld::WriteBack() {
   Impl& m = *impl_;
   m.order.clear();
-  for (BodyLink* link : m.bodies) {
+  for (BodyLink* link : m.rigidbodies) {
     const b2Body* b = link->body;
     if (!link->rigidbody || b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
     // A body at the root that has not moved since its transform last showed
