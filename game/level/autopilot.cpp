@@ -219,7 +219,8 @@ void Autopilot::UpdateMenu() {
 void Autopilot::UpdateDriving() {
   // The vehicle is looked up once, not every frame.
   const Cars* car = driven.get();
-  if (!car || !car->gameObject().activeInHierarchy()) {
+  if (!car || !drivenBody || !car->gameObject().activeInHierarchy() || car->gameObject().destroyed() ||
+      !car->gameObject().CompareTag("Car")) {
     GameObject* body = GameObject::FindWithTag("Car");
     driven = body ? body->GetComponent<Cars>() : nullptr;
     drivenBody = body ? body->GetComponent<engine::Rigidbody2D>() : nullptr;
