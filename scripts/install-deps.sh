@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev
   nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fontconfig xdg-utils xvfb xauth
+  fonts-dejavu-core fontconfig xdg-utils xvfb xauth xdotool
 )
 
 missing=()

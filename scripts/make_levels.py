@@ -16,6 +16,25 @@ OUT = os.path.join(HERE, "..", "assets", "levels")
 
 COIN_VALUES = [1, 5, 10, 25, 50, 100]
 
+# Rough ground, from the fourth level on (the first three teach the pedals on
+# smooth hills). Its bumps are ROUGH_LENGTH metres apart and rise from
+# ROUGH_BASE metres by ROUGH_RISE a level; the rough share of the road rises
+# the same way. Taken at a careful pace they only rattle the crates; with the
+# gas held down they throw them off, so holding the gas no longer earns three
+# stars. The bumps take part of the slope a road may have, so rough levels
+# allow ROUGH_SLOPE degrees more (at most ROUGH_SLOPE_CAP), and their fuel
+# cans stand ROUGH_FUEL_GAP metres apart (less a metre a level within the
+# stage), close enough for the smallest tank (16 s) at that careful pace.
+ROUGH_FROM = 4
+ROUGH_BASE = 0.34
+ROUGH_RISE = 0.006
+ROUGH_LENGTH = 5
+ROUGH_SHARE = 0.55
+ROUGH_SHARE_RISE = 0.02
+ROUGH_SLOPE = 16
+ROUGH_SLOPE_CAP = 42
+ROUGH_FUEL_GAP = 60
+
 
 def level(n):
     stage = (n - 1) // PER_STAGE + 1
@@ -34,6 +53,11 @@ def level(n):
         "maxSlope": round(18 + 1.05 * (n - 1), 1),
         "maxKink": round(8 + 0.5 * (n - 1), 2),
     }
+    if n >= ROUGH_FROM:
+        terrain["rough"] = round(ROUGH_BASE + ROUGH_RISE * (n - ROUGH_FROM), 3)
+        terrain["roughLength"] = ROUGH_LENGTH
+        terrain["roughShare"] = round(ROUGH_SHARE + ROUGH_SHARE_RISE * (n - ROUGH_FROM), 3)
+        terrain["maxSlope"] = round(min(ROUGH_SLOPE_CAP, terrain["maxSlope"] + ROUGH_SLOPE), 1)
     pickups = []
     # Coin arcs: small values early, bigger ones deeper into a level and later levels.
     # Every level shows each of the six coin values at least once.
@@ -54,10 +78,10 @@ def level(n):
     for i in range(2 + stage):
         gx = rng.uniform(50, length - 20)
         pickups.append({"tag": "Berlian", "x": round(gx, 1), "height": 1.6})
-    # Fuel cans: often enough that a steady drive never runs dry.
     # Fuel cans: close enough that a steady drive never runs dry, the last one
-    # near enough to the finish to cross it with the engine running.
-    gap = 85 - 2 * k
+    # near enough to the finish to cross it with the engine running; closer
+    # on rough ground, which is taken slowly.
+    gap = 85 - 2 * k if "rough" not in terrain else ROUGH_FUEL_GAP - k
     count = max(1, int((length - 30) // gap))
     step = (length - 30) / (count + 0.5)
     for i in range(count):

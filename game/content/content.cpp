@@ -361,6 +361,9 @@ LevelDef ParseLevel(const std::string& jsonText, int level, const std::string& f
     Read(*t, "step", d.terrain.step, where);
     Read(*t, "maxSlope", d.terrain.maxSlope, where);
     Read(*t, "maxKink", d.terrain.maxKink, where);
+    Read(*t, "rough", d.terrain.rough, where);
+    Read(*t, "roughLength", d.terrain.roughLength, where);
+    Read(*t, "roughShare", d.terrain.roughShare, where);
   }
   d.terrain.maxSlope = std::clamp(d.terrain.maxSlope, 0.0f, 45.0f);
   d.terrain.maxKink = std::clamp(d.terrain.maxKink, 0.5f, 90.0f);
@@ -369,6 +372,9 @@ LevelDef ParseLevel(const std::string& jsonText, int level, const std::string& f
   d.terrain.wavelength = std::clamp(d.terrain.wavelength, 5.0f, 1000.0f);
   d.terrain.amplitude = std::clamp(d.terrain.amplitude, 0.0f, 50.0f);
   d.terrain.bumps = std::clamp(d.terrain.bumps, 0.0f, 5.0f);
+  d.terrain.rough = std::clamp(d.terrain.rough, 0.0f, 1.0f);
+  d.terrain.roughLength = std::clamp(d.terrain.roughLength, 1.0f, 20.0f);
+  d.terrain.roughShare = std::clamp(d.terrain.roughShare, 0.0f, 1.0f);
   d.terrain.startFlat = std::clamp(d.terrain.startFlat, 5.0f, d.finishX);
   d.terrain.endFlat = std::clamp(d.terrain.endFlat, 5.0f, 500.0f);
   if (auto p = j.find("pickups"); p != j.end() && p->is_array()) {
@@ -403,6 +409,9 @@ LevelDef LoadLevel(int level) {
 // ------------------------------------------------------------------ terrain
 
 namespace {
+
+// Metres from the start of one rough stretch to the start of the next.
+constexpr double kRoughPatchPeriod = 90.0;
 
 // A small deterministic generator: the same seed gives the same hills on every machine.
 struct SplitMix {
@@ -445,23 +454,60 @@ Terrain::Terrain(const LevelDef& def) {
   };
   // Blend in and out of the waves so the run-up and the finish are flat and level.
   const double base0 = raw(hillsFrom);
-  auto height = [&](double x) {
+  auto blend = [&](double x) {
     if (x <= hillsFrom || x >= hillsTo) return 0.0;
     const double ramp = 15.0;
     const double in = std::min(1.0, (x - hillsFrom) / ramp);
     const double out = std::min(1.0, (hillsTo - x) / ramp);
     const double k = std::min(in, out);
-    const double smooth = k * k * (3 - 2 * k);
-    return (raw(x) - base0) * smooth;
+    return k * k * (3 - 2 * k);
   };
-  std::vector<double> heights;
-  for (double x = start; x <= end + 1e-6; x += t.step) heights.push_back(height(x));
-  // Scale the hills so that no stretch of road is steeper than the level allows.
-  double steepest = 0;
-  for (size_t i = 1; i < heights.size(); ++i)
-    steepest = std::max(steepest, std::fabs(heights[i] - heights[i - 1]) / t.step);
+  auto height = [&](double x) { return (raw(x) - base0) * blend(x); };
+  // Rough ground, drawn after the hills' phases so that a level without it
+  // keeps the very ground it always had. Two waves a little apart in length,
+  // so the bumps do not repeat exactly.
+  const double roughFreq = kTau / t.roughLength;
+  const Wave roughWaves[] = {
+      {t.rough * 0.7, roughFreq * (0.9 + 0.2 * rng.Next()), kTau * rng.Next()},
+      {t.rough * 0.3, roughFreq * (1.45 + 0.2 * rng.Next()), kTau * rng.Next()},
+  };
+  // The rough stretches: where a slow wave stands above the level that leaves
+  // `roughShare` of its period above it, with a short ramp at either end.
+  const double patchPhase = kTau * rng.Next();
+  const double patchLevel = std::cos(t.roughShare * kTau / 2);
+  auto patch = [&](double x) {
+    if (t.roughShare >= 1) return 1.0;
+    const double k =
+        std::clamp((std::sin(kTau * (x - hillsFrom) / kRoughPatchPeriod + patchPhase) - patchLevel) / 0.3, 0.0, 1.0);
+    return k * k * (3 - 2 * k);
+  };
+  auto roughAt = [&](double x) {
+    if (t.rough <= 0) return 0.0;
+    double h = 0;
+    for (const Wave& w : roughWaves) h += w.amp * std::sin(w.freq * (x - hillsFrom) + w.phase);
+    return h * patch(x) * blend(x);  // the run-up and the finish stay flat
+  };
+  std::vector<double> heights, rough;
+  for (double x = start; x <= end + 1e-6; x += t.step) {
+    heights.push_back(height(x));
+    rough.push_back(roughAt(x));
+  }
   const double allowed = std::tan(t.maxSlope * kTau / 360.0);
-  double scale = steepest > allowed && steepest > 0 ? allowed / steepest : 1.0;
+  // The bumps keep their height; should they alone be steeper than the level
+  // allows, they are lowered until they take half of it.
+  double roughSteepest = 0;
+  for (size_t i = 1; i < rough.size(); ++i)
+    roughSteepest = std::max(roughSteepest, std::fabs(rough[i] - rough[i - 1]) / t.step);
+  if (roughSteepest > allowed * 0.5)
+    for (double& r : rough) r *= allowed * 0.5 / roughSteepest;
+  // Scale the hills so that no stretch of road, bumps included, is steeper
+  // than the level allows: on each stretch the hills get what the bumps leave.
+  double scale = 1.0;
+  for (size_t i = 1; i < heights.size(); ++i) {
+    const double hill = (heights[i] - heights[i - 1]) / t.step, bump = (rough[i] - rough[i - 1]) / t.step;
+    if (std::fabs(hill * scale + bump) > allowed && hill != 0)
+      scale = std::max(0.0, (allowed - (hill > 0 ? bump : -bump)) / std::fabs(hill));
+  }
   // Then the crests and dips: the sharpest turn of the slope over one step.
   // (For the gentle slopes left after the scaling, slope angle and gradient
   // turn together closely enough.)
@@ -474,7 +520,7 @@ Terrain::Terrain(const LevelDef& def) {
   if (sharpest * scale > allowedTurn && sharpest > 0) scale = allowedTurn / sharpest;
   for (size_t i = 0; i < heights.size(); ++i)
     points_.push_back({static_cast<float>(start + t.step * static_cast<double>(i)),
-                       static_cast<float>(t.baseHeight + heights[i] * scale)});
+                       static_cast<float>(t.baseHeight + heights[i] * scale + rough[i])});
   if (points_.size() < 2) points_.push_back({static_cast<float>(end), t.baseHeight});
 }
 

@@ -154,9 +154,20 @@ struct TerrainDef {
   // The steepest the road may get, in degrees: the hills are scaled down to it.
   // This is what keeps every level climbable.
   float maxSlope = 30.0f;
-  // How sharply the slope may turn over one metre, in degrees: crests that
-  // would throw a vehicle over are rounded off.
+  // How sharply the slope of the hills may turn over one metre, in degrees:
+  // crests that would throw a vehicle over are rounded off.
   float maxKink = 12.0f;
+  // Rough ground: short, low bumps laid over the hills after they have been
+  // fitted to the two limits above, so they keep their height however the
+  // hills are scaled. Taken slowly they only rattle the crates; taken fast
+  // they throw them off the bed. `rough` is their height in metres (0: smooth
+  // ground, as every level had before), `roughLength` the metres from one
+  // bump to the next, `roughShare` the part of the road that is rough, in
+  // stretches of a few dozen metres with smooth ground between them (1: all
+  // of it). The road as a whole still keeps within `maxSlope`.
+  float rough = 0;
+  float roughLength = 4.0f;
+  float roughShare = 1.0f;
 };
 
 struct LevelDef {

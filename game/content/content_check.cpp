@@ -321,6 +321,9 @@ void CheckLevelContent(json& doc, const std::string& file, int stages) {
     c.Num(*t, "terrain", "step", 0.25, 5, false);
     c.Num(*t, "terrain", "maxSlope", 0, 45, false);
     c.Num(*t, "terrain", "maxKink", 0.5, 90, false);
+    c.Num(*t, "terrain", "rough", 0, 1, false);
+    c.Num(*t, "terrain", "roughLength", 1, 20, false);
+    c.Num(*t, "terrain", "roughShare", 0, 1, false);
     endFlat = t->value("endFlat", endFlat);
   }
   json* pickups = c.List(doc, "", "pickups", limits::kMaxPickups);

@@ -29,6 +29,14 @@ namespace {
 constexpr int kGasPointer = 901;
 constexpr int kBrakePointer = 902;
 constexpr int kTapPointer = 903;
+// Speeds of the careful drive, m/s: never slower than kSlowest (the tank
+// would run dry), and over a bend of b per metre no faster than
+// sqrt(kBendGrip * g / b), which keeps the wheels pressed to the road.
+constexpr float kSlowest = 2.5f;
+constexpr float kBendGrip = 0.7f;
+// Braking starts this far (m/s) above the pace: late braking lets a descent
+// run the vehicle up to a speed the bumps below it punish.
+constexpr float kBrakeMargin = 0.6f;
 
 // Two decimals are all a reader of the result line wants; the shortest form
 // that reads back prints such a value as written (21.55, not 21.549999).
@@ -113,6 +121,24 @@ bool WheelsOnGround(const engine::GameObject& body) {
     if (GroundAt(c.x, c.y + 0.1f, y) && c.y - y < r + 0.12f) return true;
   }
   return false;
+}
+
+// The sharpest bend of the ground over the next stretch: the change of slope
+// per metre, from heights taken every half metre and compared a metre apart.
+// It counts in full where the road falls away (a crest lifts the vehicle off
+// it) and half in a dip.
+float BendAhead(float x, float nearY) {
+  constexpr float kSpacing = 0.5f;
+  constexpr int kFrom = -6, kTo = 24;  // from under the tailgate to twelve metres ahead
+  float heights[kTo - kFrom + 1];
+  for (int i = kFrom; i <= kTo; ++i)
+    if (!GroundAt(x + kSpacing * static_cast<float>(i), nearY + 5, heights[i - kFrom])) return 0;
+  float worst = 0;
+  for (int i = 2; i + 2 <= kTo - kFrom; ++i) {
+    const float bend = (heights[i + 2] - 2 * heights[i] + heights[i - 2]) / (4 * kSpacing * kSpacing);
+    worst = std::max(worst, bend < 0 ? -bend : bend * 0.5f);
+  }
+  return worst;
 }
 
 engine::Button* LiveButton(const char* name) {
@@ -260,6 +286,7 @@ void Autopilot::Drive(const Cars& car) {
     road.slopeHere = road.seen ? std::atan2(road.here - behind, 1.5f) * 57.3f : 0;
     road.slopeNear = road.seen ? std::atan2(near - road.here, 4.0f) * 57.3f : 0;
     road.slopeFar = road.seen ? std::atan2(far - near, 5.0f) * 57.3f : 0;
+    road.bend = road.seen ? BendAhead(pos.x, pos.y) : 0;
   }
   const float here = road.here, slopeHere = road.slopeHere, slopeNear = road.slopeNear, slopeFar = road.slopeFar;
   const bool grounded = WheelsOnGround(body);
@@ -271,9 +298,13 @@ void Autopilot::Drive(const Cars& car) {
   float target = 7.5f;
   const float turnAhead = std::min(slopeNear - slopeHere, slopeFar - slopeNear);
   if (slopeFar < -14 || slopeNear < -14) target = 5.5f;
+  if (slopeHere < -20 || slopeNear < -20) target = 4.0f;  // a steep drop: a fast one ends nose first
   if (turnAhead < -12) target = 5.0f;
   if (turnAhead < -22) target = 3.5f;
   if ((slopeNear > 10 || slopeHere > 10) && turnAhead > -12) target = 9.0f;  // momentum up a climb
+  // Rough ground and sharp crests: slow enough that the bed stays under the
+  // crates, which leave it once the road drops away faster than they fall.
+  if (road.bend > 0) target = std::min(target, std::max(kSlowest, std::sqrt(kBendGrip * 9.81f / road.bend)));
 
   bool gas = false, brake = false;
   if (now < reverseUntil) {
@@ -287,9 +318,11 @@ void Autopilot::Drive(const Cars& car) {
     brake = true;  // about to flip backwards: stop the wheels to drop the nose
   } else if (pitch > 22) {
     // let the nose come down
+  } else if (pitch < -28) {
+    gas = true;  // tipping onto the nose: the drive lifts it, a brake would throw it over
   } else if (v.x < target - 0.5f) {
     gas = true;
-  } else if (v.x > target + 1.0f && slopeHere < 8) {
+  } else if (v.x > target + kBrakeMargin && slopeHere < 8 && pitch > -20) {
     brake = true;
   }
 
@@ -308,10 +341,10 @@ void Autopilot::Drive(const Cars& car) {
   if (trace && now - lastTrace >= 0.5) {
     lastTrace = now;
     std::fprintf(stderr,
-                 "t=%.1f x=%.1f y=%.2f vx=%.2f vy=%.2f tilt=%.0f pitch=%.0f ground=%d slope=%.0f/%.0f/%.0f gas=%d "
-                 "brake=%d box=%d\n",
+                 "t=%.1f x=%.1f y=%.2f vx=%.2f vy=%.2f tilt=%.0f pitch=%.0f ground=%d slope=%.0f/%.0f/%.0f bend=%.2f "
+                 "pace=%.1f gas=%d brake=%d box=%d\n",
                  now - startTime, pos.x, pos.y - here, v.x, v.y, tilt, pitch, grounded ? 1 : 0, slopeHere, slopeNear,
-                 slopeFar, gas, brake, BoxValue::box.get());
+                 slopeFar, road.bend, target, gas, brake, BoxValue::box.get());
   }
   Hold(kGasPointer, "Gas Pedal", gasHeld, gas);
   Hold(kBrakePointer, "Brake Pedal", brakeHeld, brake);

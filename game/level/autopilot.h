@@ -64,6 +64,9 @@ class Autopilot : public engine::Component {
   struct Road {
     bool seen = false;
     float here = 0, slopeHere = 0, slopeNear = 0, slopeFar = 0;
+    // The sharpest bend of the road in the next few metres, 1/m: a crest or a
+    // bump this sharp throws what rides over it faster than sqrt(g / bend).
+    float bend = 0;
   } road;
   int roadAge = 99;
   // Looked up once per level: the vehicle driven, and the ground's outline.

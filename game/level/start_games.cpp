@@ -1,5 +1,6 @@
 #include "game/level/start_games.h"
 
+#include "framework/ads/config/ads_settings.h"
 #include "framework/ads/mediation/ads_manager.h"
 #include "game/state/game_keys.h"
 #include "game/state/saved_values.h"
@@ -8,6 +9,21 @@
 using CorvaneGames::AdsManager::AdsManager;
 
 void StartGames::Start() {
+  if (auto* ads = AdsManager::instance.get()) {
+    ads->LoadInterstitial();
+  } else if (auto* settings = AdsSettings::instance.get()) {
+    settings->OnEndLoading.Add(this, &StartGames::LoadWhenConfigured);
+  }
+}
+
+void StartGames::OnDestroy() {
+  if (auto* settings = AdsSettings::instance.get())
+    settings->OnEndLoading.Remove(this, &StartGames::LoadWhenConfigured);
+}
+
+void StartGames::LoadWhenConfigured() {
+  if (auto* settings = AdsSettings::instance.get())
+    settings->OnEndLoading.Remove(this, &StartGames::LoadWhenConfigured);
   if (auto* ads = AdsManager::instance.get()) ads->LoadInterstitial();
 }
 

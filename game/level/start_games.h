@@ -15,4 +15,10 @@ class StartGames : public engine::Component {
 
  protected:
   void Start() override;
+  void OnDestroy() override;
+
+ private:
+  // The first menu of a run starts before the configuration has loaded, so
+  // before there is a manager to ask: the load is asked at the end of loading.
+  void LoadWhenConfigured();
 };

@@ -1,5 +1,6 @@
 #include "game/menu/quit_prompt.h"
 
+#include "game/level/loading.h"
 #include "platform/input/input.h"
 
 bool QuitPrompt::isOpen() const {
@@ -19,11 +20,18 @@ void QuitPrompt::No() {
 
 void QuitPrompt::Update() {
   if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
-  if (auto* panel = closeFirst.get(); panel && panel->activeSelf() && !isOpen()) {
-    panel->SetActive(false);
-  } else if (isOpen()) {
+  if (isOpen()) {
     No();
-  } else {
-    Ask();
+    return;
   }
+  for (auto it = others.rbegin(); it != others.rend(); ++it) {
+    PadDialog* other = it->get();
+    if (!other || !other->gameObject().activeInHierarchy()) continue;
+    if (engine::Button* back = other->back.get(); back && back->IsInteractable()) back->onClick.Invoke();
+    return;
+  }
+  // On the way into a level the overlay covers everything: a question now
+  // would hide under it.
+  if (engine::FindObjectOfType<Loading>()) return;
+  Ask();
 }

@@ -19,6 +19,8 @@ void StarPreview::Start() {
 void StarPreview::OnDisable() { Show = true; }
 
 void StarPreview::ShowBG() {
+  for (const auto& other : otherPrompts)
+    if (other && other->activeInHierarchy()) return;
   if (auto* bg = background.get()) bg->SetActive(true);
 }
 

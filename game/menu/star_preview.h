@@ -17,6 +17,9 @@ class StarPreview : public engine::Component {
   engine::Color selectStar = engine::Color::Rgb(255, 196, 40);
   std::vector<engine::Ref<engine::Image>> stars;
   int star = 0;
+  // The scene's other prompts: the rating never opens over one of them; it
+  // waits for the next visit instead.
+  std::vector<engine::Ref<engine::GameObject>> otherPrompts;
 
   static inline engine::RunValue<bool> Preview{false};  // "later" pressed in this run
   static inline engine::RunValue<bool> Show{false};     // a prompt has been left once in this run

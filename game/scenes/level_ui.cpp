@@ -9,6 +9,7 @@
 #include "game/level/panel_finish.h"
 #include "game/level/pause_menu.h"
 #include "game/level/pause_restart.h"
+#include "game/menu/pad_navigator.h"
 #include "game/scenes/common_objects.h"
 #include "game/scenes/ui_art.h"
 #include "game/scenes/ui_kit.h"
@@ -117,12 +118,20 @@ void BuildPedals(engine::Transform* canvas) {
 }
 
 void BuildPauseMenu(engine::Transform* canvas) {
+  auto* menu = canvas->gameObject().AddComponent<PauseMenu>();
+  // The pause button comes before the menu's cover: paused, it is dimmed
+  // with the level, and neither a tap nor the controller's focus reaches it.
+  auto* pause = PushButton("Pause", canvas, {kTopRight, {-16, -16}, {76, 64}, {1, 1}}, UiArt::Button(), kInk);
+  Picture("Icon", &pause->transform(), {kCenter, {}, {44, 44}}, UiArt::Pause(), kInk)->SetRaycastTarget(false);
+  pause->onClick.AddCall(menu, &PauseMenu::Open);
+  Pressable(pause);
+  menu->pauseButton = &pause->gameObject();
+
   auto* cover = Picture("Pause Menu", canvas, {}, nullptr, Color::Rgb(10, 14, 24, 200));
   cover->rectTransform()->Stretch();
   auto* window = Picture("Window", &cover->transform(), {kCenter, {}, {520, 420}}, UiArt::Panel(), kWindow);
   Label("Title", &window->transform(), {kTop, {0, -60}, {400, 60}}, "PAUSED", 48, kInk, TextAnchor::MiddleCenter, true);
   auto* restart = cover->gameObject().AddComponent<PauseRestart>();
-  auto* menu = canvas->gameObject().AddComponent<PauseMenu>();
   menu->panel = &cover->gameObject();
   menu->buttons = restart;
   auto* resume =
@@ -135,13 +144,10 @@ void BuildPauseMenu(engine::Transform* canvas) {
       PushButton("Exit", &window->transform(), {kCenter, {0, -140}, {320, 70}}, UiArt::ButtonStop(), kInk, "MENU", 30);
   exit->onClick.AddCall(restart, &PauseRestart::Exit);
   for (auto* b : {resume, again, exit}) Pressable(b);
+  auto* pad = cover->gameObject().AddComponent<PadDialog>();
+  pad->back = resume;  // B resumes, as Start and Esc do
+  pad->first = resume;
   cover->gameObject().SetActive(false);
-
-  auto* pause = PushButton("Pause", canvas, {kTopRight, {-16, -16}, {76, 64}, {1, 1}}, UiArt::Button(), kInk);
-  Picture("Icon", &pause->transform(), {kCenter, {}, {44, 44}}, UiArt::Pause(), kInk)->SetRaycastTarget(false);
-  pause->onClick.AddCall(menu, &PauseMenu::Open);
-  Pressable(pause);
-  menu->pauseButton = &pause->gameObject();
 }
 
 void BuildResults(engine::Transform* canvas) {
@@ -174,6 +180,8 @@ void BuildResults(engine::Transform* canvas) {
   auto* next = PushButton("Next", w, {kBottom, {0, 60}, {300, 76}}, UiArt::ButtonGo(), kInk, "NEXT", 34);
   next->onClick.AddCall(panel, &PanelFinish::NextLevel);
   Pressable(next);
+  // No way back here: the level is over, and only next pays it.
+  dim->gameObject().AddComponent<PadDialog>()->first = next;
   dim->gameObject().SetActive(false);
   next->gameObject().SetActive(false);
 
@@ -202,4 +210,6 @@ void BuildLevelInterface() {
   BuildPedals(canvas);
   BuildResults(canvas);
   BuildPauseMenu(canvas);
+  // After the pause menu, so that a Start that opens it finds Resume focused in the same frame.
+  canvasObject->AddComponent<PadNavigator>()->dialogsOnly = true;
 }

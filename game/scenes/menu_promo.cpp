@@ -9,6 +9,7 @@
 #include "framework/time/on_closed_time.h"
 #include "framework/time/time_manager.h"
 #include "game/level/button_animation_car.h"
+#include "game/menu/pad_navigator.h"
 #include "game/menu/reward_offer.h"
 #include "game/menu/star_preview.h"
 #include "game/scenes/menu_theme.h"
@@ -50,6 +51,13 @@ GameObject* Dialog(const char* name, engine::Transform* parent, engine::Vector2 
   return &cover->gameObject();
 }
 
+// What B presses on a dialog, and where the controller's focus starts.
+void PadKeys(GameObject* cover, engine::Button* back, engine::Button* first) {
+  auto* pad = cover->AddComponent<PadDialog>();
+  pad->back = back;
+  pad->first = first;
+}
+
 engine::Button* CloseButton(engine::Transform* window) {
   auto* x =
       PushButton("Close", window, {kTopRight, {-18, -18}, {64, 64}, {1, 1}}, UiArt::ButtonStop(), menu::kInk, "X", 34);
@@ -84,7 +92,8 @@ void BuildOfferButton(engine::Transform* canvas, const GameContent& content, Pro
   out.offerDisplay = display;
 }
 
-void BuildOfferPanel(engine::Transform* canvas, const GameContent& content, const PromoButtons& buttons) {
+// Each dialog builder returns its dialog's cover, the object that shows it.
+GameObject* BuildOfferPanel(engine::Transform* canvas, const GameContent& content, const PromoButtons& buttons) {
   auto* root = Fill("Reward Panel", canvas);
   auto* panel = root->gameObject().AddComponent<RewardPanel>();
   panel->textMessage = content.promo.offerMessage;
@@ -106,8 +115,10 @@ void BuildOfferPanel(engine::Transform* canvas, const GameContent& content, cons
   panel->buttonWatch = watch;
   panel->textButton = CaptionOf(watch);
   panel->buttonX = CloseButton(window);
+  PadKeys(cover, panel->buttonX.get(), watch);  // the player opened it to watch
   panel->panel = cover;
   cover->SetActive(false);
+  return cover;
 }
 
 // ------------------------------------------------------------ cross-promotion
@@ -122,7 +133,7 @@ void BuildCampaignIcon(engine::Transform* canvas, PromoButtons& out) {
   out.campaignIcon = iconButton;
 }
 
-void BuildCrossPromote(engine::Transform* canvas, const PromoButtons& buttons) {
+CrossPromote* BuildCrossPromote(engine::Transform* canvas, const PromoButtons& buttons) {
   auto* root = Fill("Cross Promote", canvas);
   auto* promo = root->gameObject().AddComponent<CrossPromote>();
   engine::Button* iconButton = buttons.campaignIcon;
@@ -144,6 +155,8 @@ void BuildCrossPromote(engine::Transform* canvas, const PromoButtons& buttons) {
       PushButton("Install", window, {kBottom, {0, 56}, {300, 80}}, UiArt::ButtonGo(), menu::kInk, "INSTALL", 34);
   Pressable(install);
   auto* close = CloseButton(window);
+  // It opens by itself: a stray press must not install anything.
+  PadKeys(cover, close, close);
   promo->panel = cover;
 
   // Neither answer hides the panel by itself; the menu does it.
@@ -152,11 +165,12 @@ void BuildCrossPromote(engine::Transform* canvas, const PromoButtons& buttons) {
   for (auto* b : {install, close}) b->onClick.AddFor(b, [cover] { cover->SetActive(false); });
   iconButton->onClick.AddFor(iconButton, [cover] { cover->SetActive(true); });
   cover->SetActive(false);
+  return promo;
 }
 
 // --------------------------------------------------------------- rating prompt
 
-void BuildRatePrompt(engine::Transform* canvas, const GameContent& content) {
+StarPreview* BuildRatePrompt(engine::Transform* canvas, const GameContent& content) {
   auto* root = Fill("Rate Prompt", canvas);
   auto* prompt = root->gameObject().AddComponent<StarPreview>();
   prompt->limitStarSend = content.promo.rateThreshold;
@@ -187,6 +201,8 @@ void BuildRatePrompt(engine::Transform* canvas, const GameContent& content) {
   send->onClick.AddCall(prompt, &StarPreview::SendButton);
   Pressable(later);
   Pressable(send);
+  PadKeys(cover, later, later);  // it opens by itself, like the campaign
+  return prompt;
 }
 
 }  // namespace
@@ -207,9 +223,15 @@ PromoButtons BuildPromoButtons(engine::Transform* canvas, const GameContent& con
 
 void BuildPromoDialogs(engine::Transform* canvas, const GameContent& content, const PromoButtons& buttons) {
   RateUs::storeAddress = content.promo.storeAddress;
-  BuildOfferPanel(canvas, content, buttons);
-  BuildCrossPromote(canvas, buttons);
-  BuildRatePrompt(canvas, content);
+  GameObject* offer = BuildOfferPanel(canvas, content, buttons);
+  CrossPromote* campaign = BuildCrossPromote(canvas, buttons);
+  StarPreview* rating = BuildRatePrompt(canvas, content);
+  // One prompt at a time: the campaign and the rating never open by
+  // themselves over each other or over the offer the player opened. The one
+  // that comes second is skipped for this visit rather than queued, so coming
+  // back from a level asks at most one thing of the player.
+  campaign->otherPrompts = {rating->background, offer};
+  rating->otherPrompts = {campaign->panel, offer};
 }
 
 void BuildStoreButtons(engine::Transform* window, float y) {

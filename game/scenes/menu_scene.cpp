@@ -83,6 +83,9 @@ QuitPrompt* BuildQuitPrompt(engine::Transform* canvas) {
   yes->onClick.AddCall(prompt, &QuitPrompt::Yes);
   no->onClick.AddCall(prompt, &QuitPrompt::No);
   for (auto* b : {yes, no}) Pressable(b);
+  auto* pad = cover->gameObject().AddComponent<PadDialog>();
+  pad->back = no;
+  pad->first = no;  // a second press of A must not end the game
   prompt->dialog = &cover->gameObject();
   cover->gameObject().SetActive(false);
   return prompt;
@@ -125,6 +128,9 @@ engine::Button* BuildSettingsPanel(engine::Transform* canvas, engine::Button* op
   auto* close = PushButton("Close Settings", w, {kBottom, {desktop ? -130.0f : 0.0f, 54}, {220, 70}}, UiArt::ButtonGo(),
                            menu::kInk, "DONE", 30);
   GameObject* panel = &cover->gameObject();
+  auto* pad = panel->AddComponent<PadDialog>();
+  pad->back = close;
+  pad->first = close;
   engine::Button* leave = nullptr;
   if (desktop) {
     leave = PushButton("Quit", w, {kBottom, {130, 54}, {220, 70}}, UiArt::ButtonStop(), menu::kInk, "QUIT", 30);
@@ -206,7 +212,8 @@ void BuildMenuScene() {
   engine::Button* quit = BuildSettingsPanel(canvas, top.settings);
   BuildPromoDialogs(canvas, content, promo);
   QuitPrompt* prompt = BuildQuitPrompt(canvas);
-  prompt->closeFirst = GameObject::Find("Settings Panel");
+  for (PadDialog* other : canvasObject->GetComponentsInChildren<PadDialog>(true))
+    if (&other->gameObject() != prompt->dialog.get()) prompt->others.push_back(other);
   if (quit) quit->onClick.AddCall(prompt, &QuitPrompt::Ask);
   canvasObject->AddComponent<PadNavigator>();
   BuildMusic(0);

@@ -108,6 +108,12 @@ struct InputHook {
     for (const PointerEvent& e : Input::pointerEvents())
       if (e.type == PointerEvent::Type::Down)
         Presenter::Press(e.position.x, e.position.y, Screen::width(), Screen::height());
+    // Back on the keyboard or a controller is the ad's close control, as a
+    // phone's back button is: a player without a mouse is never stuck behind
+    // an ad. The consent form wants a real answer, so back leaves it up.
+    if ((Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::PadB)) &&
+        Presenter::Current().kind == Presenter::Kind::Ad)
+      Presenter::PressClose();
     Input::EndFrame();
   }
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -201,18 +202,31 @@ TEST_F(GameBinary, FromTheMenuTheAutopilotPlaysOnAndTheProgressSurvivesARestart)
 
 TEST_F(GameBinary, ALevelMakesSoundOnTheDiskAudioDriver) {
   const auto wave = dir.path() / "audio.raw";
+  // The disk driver at its own pace, as a sound card takes sound: the headless
+  // frames wait for it, so the run lasts its three seconds.
   const Result r =
       Game({"--headless", "--scene", "1", "--seconds", "3"},
-           {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", wave.string()}, {"SDL_DISKAUDIODELAY", "0"}});
+           {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", wave.string()}, {"SDL_DISKAUDIODELAY", ""}});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::ifstream in(wave, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
   ASSERT_GT(bytes.size(), 4096u) << r.err;
   const auto* samples = reinterpret_cast<const float*>(bytes.data());
   const size_t n = bytes.size() / sizeof(float);
+  // The device writes silence from its opening until the level sounds, and
+  // after the game has stopped: as much of it as the machine's load makes.
+  // What counts is the level's own stretch, from its first sound to its last.
+  auto audible = [&](size_t i) { return std::fabs(samples[i]) > 1e-4f; };
+  size_t first = 0;
+  while (first < n && !audible(first)) ++first;
+  size_t last = n;
+  while (last > first && !audible(last - 1)) --last;
+  const double seconds = static_cast<double>(last - first) / (2 * 48000);  // stereo at the device's rate
+  EXPECT_GT(seconds, 2.5) << "the three seconds of the level are heard whole";
   double sum = 0;
-  for (size_t i = 0; i < n; ++i) sum += static_cast<double>(samples[i]) * samples[i];
-  EXPECT_GT(std::sqrt(sum / static_cast<double>(n)), 0.005) << "the engine and the music sound";
+  for (size_t i = first; i < last; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+  EXPECT_GT(std::sqrt(sum / static_cast<double>(std::max<size_t>(last - first, 1))), 0.005)
+      << "the engine and the music sound";
 }
 
 TEST_F(GameBinary, ItRunsInARealWindowUnderXvfb) {

@@ -97,9 +97,11 @@ TEST_F(OverlayRequests, NoManagerBeforeTheConfigurationLoadedAndTheBarAsksFromSe
   EXPECT_GT(framesWithoutConfig, 1);
   ASSERT_TRUE(Until([] { return AdsManager::AdapterStates()[0].initialized; }, 2));
 
-  // The menu's start asked for its load before the manager existed; ask as it would have.
-  AdsManager::instance->LoadInterstitial();
+  // The menu's start asked for its load before the manager existed: the load
+  // goes out once the configuration is in force, once to each network.
   Seconds(0.5);
+  EXPECT_EQ(Count("load-request"), 3u);
+  for (const char* network : {"ADMOB", "APPLOVIN", "UNITY"}) EXPECT_EQ(Count("load-request", network), 1u) << network;
   ASSERT_TRUE(Click("Play"));
   ASSERT_TRUE(Until([this] { return Count("shown") == 1; }, 12));
   ASSERT_EQ(bars.size(), 1u) << "one order per load";
@@ -110,6 +112,16 @@ TEST_F(OverlayRequests, NoManagerBeforeTheConfigurationLoadedAndTheBarAsksFromSe
   EXPECT_EQ(Count("shown"), 1u);
   EXPECT_EQ(Count("closed"), 1u);
   EXPECT_EQ(engine::Time::timeScale, 1.0f);
+}
+
+TEST_F(OverlayRequests, AMenuThatStartsAfterTheConfigurationAsksForItsLoadAtOnce) {
+  ASSERT_TRUE(StartMenuWithAds());
+  SceneManager::LoadScene(1);
+  Seconds(0.5);
+  const size_t before = Count("load-request");
+  SceneManager::LoadScene(0);
+  Seconds(1);
+  EXPECT_EQ(Count("load-request"), before + 3) << "one load per network and visit";
 }
 
 TEST_F(GameAds, AnAdOverTheLoadingOverlayHoldsItAndTheNextSceneLoadsAfterItCloses) {

@@ -94,6 +94,17 @@ class RewardFlowTest : public test::GameRun {
 TEST_F(RewardFlowTest, AWatchedAdPaysFifteenGemsOnceAndTheOfferRestsAcrossRestarts) {
   StartGame(0);
   ASSERT_TRUE(test::PumpUntil([] { return MenuReady() && Offer() && Offer()->interactable(); }, 15));
+  // Every ad the menu asked for is in first. The menu's interstitial loads
+  // before the rewarded ads (those wait for the networks to initialise), and
+  // Unity Ads reports any loaded placement as a loaded rewarded ad: a watch
+  // pressed in between would go to a rewarded placement not there yet.
+  ASSERT_TRUE(test::PumpUntil(
+      [] {
+        for (const auto& s : CorvaneGames::AdsManager::AdsManager::AdapterStates())
+          if (!s.interstitialReady || !s.rewardedReady) return false;
+        return true;
+      },
+      15));
   EXPECT_EQ(OfferCaption(), "+15");
 
   ASSERT_TRUE(Click("Offer Button"));

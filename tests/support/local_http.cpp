@@ -60,14 +60,25 @@ LocalHttp::LocalHttp() : impl_(std::make_unique<Impl>()) {
   port_ = impl_->server.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) return;
   impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
-  for (int i = 0; i < 500 && !impl_->server.is_running(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  WaitUntilListening();
 }
 
 LocalHttp::~LocalHttp() { Stop(); }
 
+// The socket takes connections from its bind on, but the server counts as
+// running (and can be stopped) only once its thread has begun to listen, which
+// on a busy machine may take a while.
+void LocalHttp::WaitUntilListening() {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (impl_->thread.joinable() && !impl_->server.is_running() && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 void LocalHttp::Stop() {
   Release();
+  // A stop that comes before the thread listens would be lost, and the join
+  // would wait for ever.
+  WaitUntilListening();
   impl_->server.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
 }

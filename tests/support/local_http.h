@@ -57,6 +57,8 @@ class LocalHttp {
   void Stop();
 
  private:
+  void WaitUntilListening();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   int port_ = 0;

@@ -93,10 +93,13 @@ void AdsManager::OnEnable() {
 }
 
 void AdsManager::Start() {
+  started_ = true;
   if (ServerUnits{}.settings.ads.NoAdsMode.get()) return;
   gameObject().AddComponent<AdmobAds>();
   gameObject().AddComponent<Applovin>();
   gameObject().AddComponent<UnityAds>();
+  // The menu asks at the end of loading, the moment the manager exists.
+  if (intersLoadBeforeStart_) LoadInterstitial();
 }
 
 void AdsManager::OnDestroy() {
@@ -188,6 +191,7 @@ void AdsManager::OnBannerCondition() {
 // --- interstitial ---
 
 void AdsManager::LoadInterstitial() {
+  if (!started_) intersLoadBeforeStart_ = true;
   if (!(useIntersTime && timeInters)) {
     if (auto* a = AdmobAds::instance.get()) a->LoadInterstitial();
     if (auto* a = Applovin::instance.get()) a->LoadInterstitial();

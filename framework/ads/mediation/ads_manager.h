@@ -153,6 +153,10 @@ class AdsManager : public engine::Component {
 
   engine::RoutineHandle bannerGate_;
   engine::RoutineHandle intersGate_;
+  // The adapters come at start; an interstitial load asked before that is
+  // asked again of them then.
+  bool started_ = false;
+  bool intersLoadBeforeStart_ = false;
   // The intervals as copied when enabled, used when the ad settings are gone.
   float bannerInterval_ = 0;
   float intersInterval_ = 0;

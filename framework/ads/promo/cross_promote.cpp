@@ -58,6 +58,8 @@ void CrossPromote::VersionCheck() {
 void CrossPromote::StartShow() { Invoke(&CrossPromote::Show, static_cast<float>(timeShow)); }
 
 void CrossPromote::Show() {
+  for (const auto& other : otherPrompts)
+    if (other && other->activeInHierarchy()) return;
   auto* timer = TimeManager::instance.get();
   const bool cooling = timer && timer->CheckTime(nameTime);
   const bool pictures = icon && icon->texture() && banner && banner->texture();

@@ -2,10 +2,11 @@
 // One campaign for another of our games, as the configuration describes it: a
 // few seconds after loading the panel opens by itself, unless its cooldown
 // runs, the player already followed the link more often than allowed for this
-// campaign, or a picture is missing. Install opens the link and counts the
-// click; close starts the cooldown. The icon button appears once both
-// pictures are at hand.
+// campaign, a picture is missing, or another prompt is open. Install opens the
+// link and counts the click; close starts the cooldown. The icon button
+// appears once both pictures are at hand.
 #include <string>
+#include <vector>
 
 #include "framework/ads/config/server_units.h"
 #include "platform/core/all.h"
@@ -29,6 +30,9 @@ class CrossPromote : public engine::Component {
   int installAmount = 1;
   std::string LinkUrl;
   ServerUnits units;
+  // The scene's other prompts. The panel never opens by itself over one of
+  // them: that attempt is skipped, and the next visit tries again.
+  std::vector<engine::Ref<engine::GameObject>> otherPrompts;
 
   static inline engine::Ref<CrossPromote> instance;
   static inline engine::RunValue<bool> endLoading{false};

@@ -156,8 +156,12 @@ engine::Routine RewardPanel::LoadTimeout() {
   co_await engine::WaitForSeconds{loadTimeout};
   timeout_ = {};
   // Nobody answered: no network is there to load (none initialised, or the
-  // manager itself is missing).
-  if (CekReward && OnFailedShowReward) OnFailedLoad();
+  // manager itself is missing). The player is told so; an ad that still turns
+  // up later waits for the next press instead of popping up unasked.
+  if (CekReward && OnFailedShowReward) {
+    OnFailedShowReward = false;
+    OnFailedLoad();
+  }
 }
 
 void RewardPanel::StopLoadTimeout() {

@@ -39,7 +39,8 @@ class RewardPanel : public engine::Component {
   Earned OnEarnedReward;
   // Seconds to wait for the networks after a good connection check; with no
   // report by then the attempt counts as a failed load, so the panel never
-  // hangs on "Loading Ads..." with both buttons dead.
+  // hangs on "Loading Ads..." with both buttons dead; an ad that loads after
+  // that is kept for the next press, not shown unasked.
   float loadTimeout = 15;
 
   static inline engine::Ref<RewardPanel> instance;

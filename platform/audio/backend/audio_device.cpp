@@ -9,9 +9,11 @@
 
 namespace engine {
 
-void AudioDevice::Callback(void* /*userdata*/, Uint8* stream, int bytes) {
+void AudioDevice::Callback(void* userdata, Uint8* stream, int bytes) {
   const int frames = bytes / static_cast<int>(2 * sizeof(float));
   Mixer::Get().Render(reinterpret_cast<float*>(stream), frames);
+  static_cast<AudioDevice*>(userdata)->framesRendered_.fetch_add(static_cast<uint64_t>(frames),
+                                                                 std::memory_order_relaxed);
   // A block that is not whole frames (never seen in practice) ends in silence.
   const int used = frames * static_cast<int>(2 * sizeof(float));
   if (used < bytes) std::memset(stream + used, 0, static_cast<size_t>(bytes - used));
@@ -36,6 +38,8 @@ bool AudioDevice::Open() {
   want.channels = 2;
   want.samples = kPreferredFrames;
   want.callback = &AudioDevice::Callback;
+  want.userdata = this;
+  framesRendered_ = 0;
   SDL_AudioSpec got{};
   // Only the rate may differ: the mixer renders at any rate, while SDL
   // converts format and channel count for us.

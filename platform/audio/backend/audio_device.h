@@ -4,6 +4,8 @@
 // open, or SDL's "dummy" driver all mean silence with one info line, never a
 // failure. SDL's "disk" driver (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE=path)
 // writes what would have been heard to a file, raw float32 stereo.
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -27,6 +29,8 @@ class AudioDevice {
   int sampleRate() const { return rate_; }
   // The SDL driver in use ("pulseaudio", "alsa", "disk", ...); empty when closed.
   const std::string& driver() const { return driver_; }
+  // Frames handed to the device since it opened (any thread).
+  uint64_t framesRendered() const { return framesRendered_.load(std::memory_order_relaxed); }
 
  private:
   static void Callback(void* userdata, unsigned char* stream, int bytes);
@@ -35,6 +39,7 @@ class AudioDevice {
   bool subsystem_ = false;
   int rate_ = 0;
   std::string driver_;
+  std::atomic<uint64_t> framesRendered_{0};
 };
 
 }  // namespace engine

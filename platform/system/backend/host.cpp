@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "platform/audio/backend/audio_device.h"
 #include "platform/core/engine.h"
@@ -77,6 +80,9 @@ struct Host::Impl {
   bool videoUp = false;
   bool padsUp = false;
   std::optional<bool> recordOnlyBefore;  // set once Open has changed it
+  // Headless frames with an audio device wait for it (see KeepPaceWithAudio).
+  bool audioPacing = false;
+  uint64_t audioFramesAtFrameEnd = 0;
 };
 
 Host::Host() = default;
@@ -178,7 +184,7 @@ bool Host::Open(const HostOptions& options, std::string* error) {
     if (o.headless && !(chosen && *chosen))
       Debug::Log("Audio: headless run without SDL_AUDIODRIVER; the game is silent");
     else
-      m.audio.Open();
+      m.audioPacing = m.audio.Open() && o.headless;
   }
   g_openHost = this;
   return true;
@@ -251,10 +257,36 @@ bool Host::RunFrame(double seconds) {
   if (!PumpEvents()) return false;
   Engine::Frame(seconds);
   if (!impl_) return false;
+  KeepPaceWithAudio(seconds);
   // A minimised window may present without waiting for vsync; do not spin.
   if (!impl_->options.headless && (!impl_->vsync || Application::isMinimized()))
     impl_->clock.LimitTo(FrameClock::kFixedFrameSeconds);
   return !Engine::quitRequested();
+}
+
+// Headless frames run faster than real time, while the device takes sound at
+// its own pace on its own thread: left alone, a busy machine could run a whole
+// level between two of its blocks, and the level would never be heard. So each
+// frame waits until the device has taken at least that frame's length of
+// sound. A device that stops taking sound for seconds ends the waiting for the
+// rest of the run rather than holding it up.
+void Host::KeepPaceWithAudio(double seconds) {
+  Impl& m = *impl_;
+  if (!m.audioPacing || !m.audio.isOpen()) return;
+  constexpr auto kPatience = std::chrono::seconds(5);
+  const auto want = m.audioFramesAtFrameEnd + static_cast<uint64_t>(std::max(0.0, seconds) * m.audio.sampleRate());
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  uint64_t now = m.audio.framesRendered();
+  while (now < want) {
+    if (std::chrono::steady_clock::now() > giveUp) {
+      Debug::LogWarning("Audio: the device stopped taking sound; headless frames no longer wait for it");
+      m.audioPacing = false;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    now = m.audio.framesRendered();
+  }
+  m.audioFramesAtFrameEnd = now;
 }
 
 void Host::RenderFrame() {

@@ -35,7 +35,8 @@ namespace engine {
 struct HostOptions {
   // Offscreen video driver and software renderer, fixed 1/60 s frames as fast
   // as the CPU allows, links recorded instead of opened. Audio plays only when
-  // SDL_AUDIODRIVER names a driver (frames run faster than real time).
+  // SDL_AUDIODRIVER names a driver; each frame then waits until the device
+  // has taken that frame's length of sound, so the run is heard whole.
   bool headless = false;
   // Window (or offscreen picture) size in pixels; values outside
   // 1..kMaxSide fall back to the default.
@@ -91,7 +92,8 @@ class Host {
   // previous frame (at most 0.1 s) in a window.
   double NextFrameSeconds();
   // PumpEvents, Engine::Frame (which draws and presents through the render
-  // hook) and, in a window without vsync, a sleep holding ~60 frames/s.
+  // hook) and, in a window without vsync, a sleep holding ~60 frames/s
+  // (headless with an audio device, the wait for the device instead).
   // False when the loop should end.
   bool RunFrame();
   bool RunFrame(double seconds);
@@ -110,6 +112,8 @@ class Host {
   RenderBackend* renderBackend();
 
  private:
+  void KeepPaceWithAudio(double seconds);
+
   struct Impl;
   void SyncSize();
   std::unique_ptr<Impl> impl_;

@@ -91,6 +91,22 @@ TEST_F(CrossPromoteTest, OpensAFewSecondsAfterLoadingWithTheCampaign) {
   EXPECT_TRUE(Open());
 }
 
+TEST_F(CrossPromoteTest, AnAttemptWhileAnotherPromptIsOpenIsSkippedNotQueued) {
+  StorePictures();
+  BuildPanel();
+  auto* other = engine::GameObject::Create("Rating");
+  promo->otherPrompts = {other};
+  LoadAndWait();
+  EXPECT_FALSE(Open());
+  other->SetActive(false);
+  Seconds(promo->timeShow + 1);
+  EXPECT_FALSE(Open()) << "the skipped attempt came back once the other prompt closed";
+  // Its next attempt, with nothing else open, opens it.
+  promo->StartShow();
+  Seconds(promo->timeShow + 0.1);
+  EXPECT_TRUE(Open());
+}
+
 struct InstallCase {
   const char* name;
   int clicks;

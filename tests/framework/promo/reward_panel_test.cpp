@@ -173,6 +173,41 @@ TEST_F(RewardPanelTest, AnAttemptNoNetworkAnswersEndsAsAFailedLoad) {
   EXPECT_TRUE(panel->CekReward);
 }
 
+// How often the panel has asked the manager to show a rewarded ad.
+size_t ShowRequests() {
+  size_t n = 0;
+  for (const auto& e : CorvaneGames::AdsManager::AdEvents::Recent())
+    n += e.format == "rewarded" && e.event == CorvaneGames::AdsManager::AdEventName::kShowRequest;
+  return n;
+}
+
+TEST_F(RewardPanelTest, AnAdThatLoadsAfterTheAttemptGaveUpWaitsForTheNextPress) {
+  // A manager without networks: it reaches no ad, but records every show asked of it.
+  Prefs::SetString("NoAdsMode server", "True");
+  BuildPanel();
+  engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
+  Frames(1);
+  EndLoading();
+  panel->ShowPanelReward();
+  panel->OnButtonWatch();
+  Seconds(panel->loadTimeout + 0.5);
+  ASSERT_EQ(Message(), "Ad Failed To Load");
+
+  // The player was told there is no ad; one that turns up now must not pop up by itself.
+  AdsManager::CallBack.Reward.OnLoaded.Raise();
+  Frames(2);
+  EXPECT_EQ(ShowRequests(), 0u);
+  EXPECT_EQ(Message(), "Ad Failed To Load");
+  EXPECT_TRUE(Pressable());
+
+  // It is kept: the next press shows it at once, without another check.
+  panel->OnButtonWatch();
+  EXPECT_EQ(ShowRequests(), 1u);
+  EXPECT_EQ(Message(), kMessage);
+  EXPECT_FALSE(Pressable());
+  EXPECT_TRUE(panel->CekEarned);
+}
+
 struct ReportCase {
   const char* name;
   void (*raise)();

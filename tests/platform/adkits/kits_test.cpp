@@ -186,6 +186,52 @@ TEST_F(Kits, InAWindowARewardedAdPaysOnlyWhenClosedAfterItsCountdown) {
   }
 }
 
+TEST_F(Kits, InAWindowBackOnTheKeysOrTheControllerIsTheAdsCloseControl) {
+  struct Case {
+    engine::Key key;
+    double wait;
+    std::vector<std::string> expected;  // empty: the ad stays up
+  } cases[] = {
+      {engine::Key::Escape, 5.5, {"earned", "closed"}},
+      {engine::Key::PadB, 5.5, {"earned", "closed"}},
+      {engine::Key::PadB, 2.5, {"closed"}},  // left early: no reward, as with the close control
+      {engine::Key::PadA, 5.5, {}},
+      {engine::Key::Return, 5.5, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.key)) + " after " + std::to_string(c.wait));
+    engine::ResetRun();
+    Use(R"({"networks": {"ADMOB": {"rewarded": {"latency": 0}}}})", false);
+    StartScene([] {});
+    std::shared_ptr<admob::RewardedAd> ad;
+    admob::RewardedAd::Load(kAdmobReward, {}, [&](auto loaded, auto) { ad = loaded; });
+    Settle();
+    ASSERT_TRUE(ad);
+    ad->OnAdFullScreenContentClosed.Add([&] { calls.Add("closed"); });
+    ad->Show([&](admob::Reward) { calls.Add("earned"); });
+    Seconds(c.wait);
+    ASSERT_TRUE(Presenter::covering());
+    engine::Input::QueueKeyDown(c.key);
+    engine::Input::QueueKeyUp(c.key);
+    Frames(2);
+    EXPECT_EQ(Presenter::covering(), c.expected.empty());
+    Settle();
+    EXPECT_EQ(calls.Names(), c.expected);
+    calls.Clear();
+  }
+  // The consent form is answered, never backed out of.
+  engine::ResetRun();
+  Use("{}", false);
+  StartScene([] {});
+  ASSERT_TRUE(Presenter::ShowConsentForm([](bool) {}));
+  for (engine::Key key : {engine::Key::Escape, engine::Key::PadB}) {
+    engine::Input::QueueKeyDown(key);
+    engine::Input::QueueKeyUp(key);
+  }
+  Frames(2);
+  EXPECT_TRUE(Presenter::covering());
+}
+
 struct UnityListener : unity::IUnityAdsInitializationListener,
                        unity::IUnityAdsLoadListener,
                        unity::IUnityAdsShowListener {

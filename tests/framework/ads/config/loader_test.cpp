@@ -78,8 +78,12 @@ class Loader : public test::Headless {
   }
 
   // Runs frames until loading has ended, then some more: nothing may follow.
+  // Loading ends by itself once its requests have (the document and two
+  // pictures, each within its own time limit), so that is the bound of the
+  // wait; a loaded machine only makes it end later, never not at all.
   void FinishLoading() {
-    ASSERT_TRUE(test::PumpUntil([this] { return ended_ > 0; }));
+    const double requests = 3 * (WebRequest::defaults().connectSeconds + WebRequest::defaults().totalSeconds);
+    ASSERT_TRUE(test::PumpUntil([this] { return ended_ > 0; }, requests + 10));
     Frames(30);
   }
 

@@ -151,6 +151,24 @@ TEST_F(Waterfall, ANewManagerMayStartOneShowBeforeAnyLoad) {
             (std::vector<std::string>{"ADMOB", "APPLOVIN", "UNITY"}));
 }
 
+TEST_F(Waterfall, AnInterstitialLoadAskedBeforeTheAdaptersExistReachesEachOfThemOnce) {
+  // As at the end of loading: the manager is there, its adapters come at its start.
+  AdsManager* manager = nullptr;
+  StartScene([&] {
+    auto* settings = engine::GameObject::Create("Ads Settings")->AddComponent<AdsSettings>();
+    settings->ModeAds = AdsSettings::Mode::NoJson;
+    settings->testAds = true;
+    manager = settings->gameObject().AddComponent<AdsManager>();
+  });
+  manager->LoadInterstitial();
+  EXPECT_FALSE(CorvaneGames::Admob::AdmobAds::instance);
+  Seconds(0.5);
+  EXPECT_EQ(Networks(AdFormat::Interstitial, Ev::kLoadRequest),
+            (std::vector<std::string>{"ADMOB", "APPLOVIN", "UNITY"}));
+  Ads().LoadInterstitial();  // once started, a load is asked once, as ever
+  EXPECT_EQ(Events(AdFormat::Interstitial, Ev::kLoadRequest).size(), 6u);
+}
+
 TEST_F(Waterfall, NoAdsModeCreatesNoAdapterAndEveryRequestReachesNothing) {
   engine::Prefs::SetString("NoAdsMode server", "tRuE");
   ASSERT_TRUE(StartAds());
