@@ -62,8 +62,15 @@ bool GroundAt(float x, float nearY, float& y) {
   if (g_ground) {
     const std::vector<Vector2>& line = *g_ground;
     if (!(x >= line.front().x && x <= line.back().x)) return false;
-    auto it = std::lower_bound(line.begin() + 1, line.end() - 1, x, [](Vector2 p, float v) { return p.x < v; });
-    const Vector2 a = *(it - 1), b = *it;
+    // The segment under x, walked to from the last one found: the looks at
+    // the road come a few metres apart, and frame after frame near the same place.
+    static size_t segment = 1;
+    const size_t last = line.size() - 1;
+    size_t i = std::clamp<size_t>(segment, 1, last);
+    while (i > 1 && line[i - 1].x >= x) --i;
+    while (i < last && line[i].x < x) ++i;
+    segment = i;
+    const Vector2 a = line[i - 1], b = line[i];
     const float h = a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x));
     if (!(h >= nearY - 30 && h <= nearY + 10)) return false;
     y = h;
