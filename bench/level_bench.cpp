@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -170,12 +171,20 @@ BareVehicle BuildBare(b2World& world, const LevelDef& def, const VehicleDef& v) 
   Box(body, tail / 2, v.bedWall / 2, {-L / 2 + tail / 2, top + v.bedWall / 2}, v.bodyDensity, 0.6f);
   const float bedStart = -L / 2 + tail, bedEnd = L / 2 - v.cabinLength, s = v.boxSize;
   Box(body, (bedEnd - bedStart) / 2, s * 0.85f, {(bedStart + bedEnd) / 2, top + s * 0.85f}, 0, 0, true);
+  if (v.handling.ballastDensity > 0) {  // the weight low in the chassis, placed as the vehicle builder does
+    const HandlingDef& h = v.handling;
+    const float length = h.ballastLength > 0 ? h.ballastLength : v.front.x - v.back.x;
+    const float height = std::min(h.ballastHeight, H);
+    const float half = std::min(length, L - nose) / 2;
+    const float at = std::clamp(h.ballastShift, -L / 2 + half, L / 2 - nose - half);
+    Box(body, half, height / 2, {at, -H / 2 + height / 2}, h.ballastDensity, 0.6f);
+  }
   BareVehicle out;
   for (const WheelDef* w : {&v.front, &v.back}) {
     b2BodyDef wd;
     wd.type = b2_dynamicBody;
     wd.position = {6 + w->x, y + w->y};
-    wd.angularDamping = 0.05f;
+    wd.angularDamping = v.handling.rollingDrag;
     b2Body* wheel = world.CreateBody(&wd);
     b2CircleShape c;
     c.m_radius = w->radius;

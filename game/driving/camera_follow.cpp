@@ -1,14 +1,16 @@
 #include "game/driving/camera_follow.h"
 
+#include "game/driving/tagged_object.h"
+
 void CameraFollow::Start() {
   if (auto* car = engine::GameObject::FindWithTag("Car"))
     distance = transform().position() - car->transform().position();
 }
 
 void CameraFollow::Update() {
-  engine::GameObject* car = engine::GameObject::FindWithTag("Car");
+  engine::GameObject* car = TaggedObject(car_, "Car");
   if (car) {
-    if (auto* line = engine::GameObject::FindWithTag("Finish"))
+    if (auto* line = TaggedObject(finish_, "Finish"))
       myfloat = line->transform().position().x - car->transform().position().x;
   }
   const float d = myfloat;

@@ -12,4 +12,7 @@ class CameraFollow : public engine::Component {
  protected:
   void Start() override;
   void Update() override;
+
+ private:
+  engine::Ref<engine::GameObject> car_, finish_;
 };

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "game/driving/tagged_object.h"
+
 bool DistanceSlider::Measure(float& out) {
-  auto* car = engine::GameObject::FindWithTag("Car");
-  auto* line = engine::GameObject::FindWithTag("Finish");
+  auto* car = TaggedObject(car_, "Car");
+  auto* line = TaggedObject(finish_, "Finish");
   if (!car || !line) return false;
   out = line->transform().position().x - car->transform().position().x;
   return true;
@@ -27,5 +29,11 @@ void DistanceSlider::Update() {
     if (auto* s = slider.get()) s->SetValue(d);
   }
   Mydistence = static_cast<int>(distance);
-  if (auto* label = text.get()) label->SetText(distance > 0 ? std::to_string(Mydistence) + "m" : "Finish");
+  // The words change once a metre; they are not made again every frame.
+  const int shown = distance > 0 ? Mydistence : -1;
+  if (shown != shownMetres_ || label_.empty()) {
+    label_ = shown >= 0 ? std::to_string(shown) + "m" : "Finish";
+    shownMetres_ = shown;
+  }
+  if (auto* label = text.get()) label->SetText(label_);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The distance bar: metres left to the finish line, as a bar and a label.
+#include <string>
+
 #include "platform/core/all.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -16,5 +18,8 @@ class DistanceSlider : public engine::Component {
   void Update() override;
 
  private:
-  static bool Measure(float& out);
+  bool Measure(float& out);
+  engine::Ref<engine::GameObject> car_, finish_;
+  int shownMetres_ = 0;
+  std::string label_;
 };

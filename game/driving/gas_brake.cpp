@@ -59,6 +59,7 @@ void GasBrake::BrakeUp() {
 void GasBrake::Update() {
   // Only changes are acted on, so a pedal held on screen is not let go by a
   // key that was never pressed.
+  if (!engine::Input::anyKeyDown() && !engine::Input::anyKeyUp()) return;
   if (AnyWent(kGasKeys, true) || AnyWent(kGasKeys, false)) {
     gasKeys = AnyHeld(kGasKeys);
     if (VehicleExists()) SetGas(gasKeys || gasPointer);

@@ -1,6 +1,8 @@
 #pragma once
 // The speed gauge: a speed needle and label from the vehicle's velocity, and a
 // revolutions needle that follows the gas pedal.
+#include <string>
+
 #include "platform/core/all.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/rect_transform.h"
@@ -25,4 +27,8 @@ class Speedometer : public engine::Component {
 
  protected:
   void Update() override;
+
+ private:
+  int shownKmh_ = 0;
+  std::string label_;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "game/driving/box_value.h"
 #include "game/driving/cars.h"
@@ -14,6 +15,7 @@
 #include "game/level/panel_finish.h"
 #include "platform/input/input.h"
 #include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/edge_collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/button.h"
@@ -47,21 +49,79 @@ float SignedAngle(float degrees) {
   return a;
 }
 
-// Height of the ground at x. The ray comes up from below, where nothing of the
-// vehicle is, so the first thing it meets is the road.
+// The outline of the level's ground in world space, left to right, while the
+// autopilot looks at the road (null otherwise, or when the scene has none).
+const std::vector<Vector2>* g_ground = nullptr;
+
+// Height of the ground at x, as a ray coming up from below would find it: from
+// 30 m under nearY to 10 m over it. The ground never moves, so its outline is
+// read instead of casting rays at it (a dozen a frame otherwise); a scene
+// without a plain ground is felt for with the ray itself, which comes up from
+// where nothing of the vehicle is, so the first thing it meets is the road.
 bool GroundAt(float x, float nearY, float& y) {
+  if (g_ground) {
+    const std::vector<Vector2>& line = *g_ground;
+    if (!(x >= line.front().x && x <= line.back().x)) return false;
+    // The segment under x, walked to from the last one found: the looks at
+    // the road come a few metres apart, and frame after frame near the same place.
+    static size_t segment = 1;
+    const size_t last = line.size() - 1;
+    size_t i = std::clamp<size_t>(segment, 1, last);
+    while (i > 1 && line[i - 1].x >= x) --i;
+    while (i < last && line[i].x < x) ++i;
+    segment = i;
+    const Vector2 a = line[i - 1], b = line[i];
+    const float h = a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x));
+    if (!(h >= nearY - 30 && h <= nearY + 10)) return false;
+    y = h;
+    return true;
+  }
   const engine::RaycastHit2D hit = engine::Physics2D::Raycast({x, nearY - 30}, {0, 1}, 40);
   if (!hit || hit.rigidbody) return false;
   y = hit.point.y;
   return true;
 }
 
+// The level's ground as the autopilot senses it: the terrain line of the
+// "Ground" object, when it is a plain static one whose points run left to
+// right. Anything else leaves `out` empty, and the ray does the sensing.
+void ReadGround(std::vector<Vector2>& out) {
+  out.clear();
+  const GameObject* ground = GameObject::Find("Ground");
+  const auto* edge = ground ? ground->GetComponent<engine::EdgeCollider2D>() : nullptr;
+  if (!edge || !edge->isActiveAndEnabled() || edge->isTrigger() || edge->attachedRigidbody()) return;
+  const engine::Transform& t = ground->transform();
+  for (Vector2 p : edge->points()) {
+    const Vector2 w = t.TransformPoint(p + edge->offset());
+    if (!std::isfinite(w.x) || !std::isfinite(w.y) || (!out.empty() && !(w.x > out.back().x))) {
+      out.clear();
+      return;
+    }
+    out.push_back(w);
+  }
+  if (out.size() < 2) out.clear();
+}
+
+// The driven vehicle's wheels, found by name once and remembered while the
+// autopilot looks at the road (null otherwise).
+Autopilot::Wheels* g_wheels = nullptr;
+
 // Either wheel touching the ground (rays from the wheel centres straight down).
 bool WheelsOnGround(const engine::GameObject& body) {
-  for (const char* name : {"Wheel Front", "Wheel Back"}) {
-    engine::Transform* wheel = body.transform().Find(name);
+  static constexpr const char* kNames[] = {"Wheel Front", "Wheel Back"};
+  for (int i = 0; i < 2; ++i) {
+    engine::Transform* wheel = nullptr;
+    const engine::CircleCollider2D* circle = nullptr;
+    Autopilot::Wheel* known = g_wheels ? &(*g_wheels)[static_cast<size_t>(i)] : nullptr;
+    if (GameObject* go = known ? known->object.get() : nullptr; go && go->transform().parent() == &body.transform()) {
+      wheel = &go->transform();
+      circle = known->circle.get();
+    } else {
+      wheel = body.transform().Find(kNames[i]);
+      circle = wheel ? wheel->gameObject().GetComponent<engine::CircleCollider2D>() : nullptr;
+      if (known) *known = {wheel ? &wheel->gameObject() : nullptr, circle};
+    }
     if (!wheel) continue;
-    const auto* circle = wheel->gameObject().GetComponent<engine::CircleCollider2D>();
     const float r = circle ? circle->radius() : 0.5f;
     const engine::Vector3 c = wheel->position();
     float y = 0;
@@ -150,6 +210,23 @@ void Autopilot::ReleaseAll() {
 }
 
 void Autopilot::Update() {
+  if (phase == Phase::Driving && !groundRead) {
+    groundRead = true;
+    ReadGround(ground);
+  }
+  // The road is sensed through the ground's outline during this call only.
+  struct Sensing {
+    Sensing(const std::vector<Vector2>& ground, Wheels& wheels) {
+      g_ground = ground.empty() ? nullptr : &ground;
+      g_wheels = &wheels;
+    }
+    ~Sensing() {
+      g_ground = nullptr;
+      g_wheels = nullptr;
+    }
+    Sensing(const Sensing&) = delete;
+    Sensing& operator=(const Sensing&) = delete;
+  } sensing(ground, wheels);
   switch (phase) {
     case Phase::Menu:
       UpdateMenu();
@@ -173,8 +250,15 @@ void Autopilot::UpdateMenu() {
 }
 
 void Autopilot::UpdateDriving() {
-  GameObject* body = GameObject::FindWithTag("Car");
-  const Cars* car = body ? body->GetComponent<Cars>() : nullptr;
+  // The vehicle is looked up once, not every frame.
+  const Cars* car = driven.get();
+  if (!car || !drivenBody || !car->gameObject().activeInHierarchy() || car->gameObject().destroyed() ||
+      !car->gameObject().CompareTag("Car")) {
+    GameObject* body = GameObject::FindWithTag("Car");
+    driven = body ? body->GetComponent<Cars>() : nullptr;
+    drivenBody = body ? body->GetComponent<engine::Rigidbody2D>() : nullptr;
+    car = driven.get();
+  }
   if (!car) return;
   if (Finish::finish || Cars::dead) {
     ended = true;
@@ -192,8 +276,8 @@ void Autopilot::Drive(const Cars& car) {
     return;
   }
   const engine::GameObject& body = car.gameObject();
-  const auto* rb = body.GetComponent<engine::Rigidbody2D>();
-  if (!rb) return;
+  const engine::Rigidbody2D* rb = drivenBody.get();
+  if (!rb || &rb->gameObject() != &body) return;
   const Vector2 v = rb->velocity();
   const Vector2 pos = rb->position();
   const float tilt = SignedAngle(body.transform().rotationZ());

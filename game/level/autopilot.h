@@ -7,12 +7,18 @@
 // When a level ends it writes one JSON line through `report`:
 //   {"level":N,"finished":bool,"boxes":int,"totalBox":int,"coins":int,
 //    "gems":int,"fuelLeft":float,"seconds":float,"stars":int}
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/all.h"
 
 class Cars;
+namespace engine {
+class CircleCollider2D;
+class Rigidbody2D;
+}  // namespace engine
 
 class Autopilot : public engine::Component {
  public:
@@ -63,6 +69,21 @@ class Autopilot : public engine::Component {
     float bend = 0;
   } road;
   int roadAge = 99;
+  // Looked up once per level: the vehicle driven, and the ground's outline.
+  engine::Ref<const Cars> driven;
+  engine::Ref<const engine::Rigidbody2D> drivenBody;
+  std::vector<engine::Vector2> ground;
+  bool groundRead = false;
+
+ public:
+  struct Wheel {
+    engine::Ref<engine::GameObject> object;
+    engine::Ref<const engine::CircleCollider2D> circle;
+  };
+  using Wheels = std::array<Wheel, 2>;  // front, back
+
+ private:
+  Wheels wheels;
   bool trace = false;  // CRATE_AUTOPILOT_TRACE set: a line of state every half second on stderr
   double lastTrace = -1;
 };

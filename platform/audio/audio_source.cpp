@@ -50,7 +50,11 @@ VoiceParams AudioSource::Params() const {
 }
 
 void AudioSource::Push() {
-  pushed_ = Params();
+  // The vehicle sets its engine's pitch every step; the same values again
+  // change nothing the voices hold (a new group is sent on its own).
+  const VoiceParams params = Params();
+  if (params == pushed_) return;
+  pushed_ = params;
   Mixer::Get().Apply(instanceId(), pushed_, group_);
 }
 
@@ -106,7 +110,8 @@ void AudioSource::SetMaxDistance(float distance) {
 
 void AudioSource::SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> group) {
   group_ = std::move(group);
-  Push();
+  pushed_ = Params();
+  Mixer::Get().Apply(instanceId(), pushed_, group_);
 }
 
 void AudioSource::SetPauseWithTimeScale(bool pause) {

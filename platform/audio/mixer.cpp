@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer_group.h"
@@ -12,16 +13,31 @@ namespace engine {
 
 // Clips and groups dropped under the lock are destroyed after it is released:
 // the last reference to a group may tear down its AudioMixer, which gives its
-// buses back through this same mixer.
+// buses back through this same mixer. The bin's slots are built one drop at a
+// time and left raw otherwise: most calls (a source's pitch pushed every step)
+// drop nothing, and clearing kilobytes of empty pointers on each of them cost
+// more than the rest of the call.
 struct Mixer::Garbage {
   static constexpr int kCapacity = 2 * kMaxVoices;
-  std::array<std::shared_ptr<const AudioClip>, kCapacity> clips;
-  std::array<std::shared_ptr<AudioMixerGroup>, kCapacity> groups;
+  struct Item {
+    std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<AudioMixerGroup> group;
+  };
+  union {
+    Item items[kCapacity];  // the first `count` are alive
+  };
   int count = 0;
+
+  Garbage() {}  // NOLINT(modernize-use-equals-default): `items` stays unconstructed
+  ~Garbage() {
+    for (int i = count; i-- > 0;) items[i].~Item();
+  }
+  Garbage(const Garbage&) = delete;
+  Garbage& operator=(const Garbage&) = delete;
   void Take(std::shared_ptr<const AudioClip>&& c, std::shared_ptr<AudioMixerGroup>&& g) {
+    if (!c && !g) return;
     if (count >= kCapacity) return;  // every caller drops fewer than this
-    clips[count] = std::move(c);
-    groups[count] = std::move(g);
+    new (&items[count]) Item{std::move(c), std::move(g)};
     ++count;
   }
 };
@@ -81,6 +97,7 @@ void Mixer::Release(Voice& v, Garbage& bin) {
   v.group.reset();
   v.state = Voice::State::Free;
   v.owner = 0;
+  owners_[static_cast<size_t>(&v - voices_.data())] = 0;
   v.data = nullptr;
   v.length = 0;
 }
@@ -123,6 +140,7 @@ VoiceHandle Mixer::Start(uint64_t owner, std::shared_ptr<const AudioClip> clip, 
       v.position = at > 0 ? std::min(at, last) : 0.0;  // NaN starts at 0 too
       v.bus = group ? group->bus() : -1;
       v.owner = owner;
+      owners_[static_cast<size_t>(slot)] = owner;
       v.oneShot = oneShot;
       v.scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f;
       v.params = params;
@@ -148,8 +166,10 @@ void Mixer::Apply(uint64_t owner, const VoiceParams& params, const std::shared_p
   Garbage bin;
   std::lock_guard lock(mutex_);
   const int bus = group ? group->bus() : -1;
-  for (Voice& v : voices_) {
-    if (v.state != Voice::State::Playing || v.owner != owner) continue;
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    if (owners_[i] != owner) continue;
+    Voice& v = voices_[i];
+    if (v.state != Voice::State::Playing) continue;
     v.params = params;
     if (v.group != group) {
       bin.Take(nullptr, std::move(v.group));
@@ -168,8 +188,8 @@ void Mixer::Stop(VoiceHandle voice) {
 void Mixer::StopOwner(uint64_t owner) {
   Garbage bin;
   std::lock_guard lock(mutex_);
-  for (Voice& v : voices_)
-    if (v.state != Voice::State::Free && v.owner == owner) Release(v, bin);
+  for (size_t i = 0; i < voices_.size(); ++i)
+    if (owners_[i] == owner && voices_[i].state != Voice::State::Free) Release(voices_[i], bin);
 }
 
 Voice* Mixer::Lookup(VoiceHandle h) {

@@ -100,6 +100,9 @@ class Mixer {
   mutable std::mutex mutex_;
   int sampleRate_ = kDefaultSampleRate;
   std::array<Voice, kMaxVoices> voices_{};
+  // Each voice's owner (0: none), packed: a source's every parameter change
+  // looks for its voices, and this finds them in a few cache lines.
+  std::array<uint64_t, kMaxVoices> owners_{};
   std::array<float, kMaxBuses> busGain_{};
   std::array<bool, kMaxBuses> busUsed_{};
   Limiter limiter_;

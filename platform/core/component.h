@@ -88,6 +88,7 @@ class Component : public Object {
   bool pendingBatch_ = false;  // built by a scene builder or Instantiate, not yet woken
   bool noUpdate_ = false;
   bool noFixedUpdate_ = false;
+  uint64_t serial_ = 0;  // creation order among all components
 };
 
 }  // namespace engine

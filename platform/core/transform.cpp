@@ -19,6 +19,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vector3 worldScale = lossyScale();
   Detach();
   parent_ = parent;
+  ++parentChanges_;
   if (parent_) parent_->children_.push_back(this);
   MarkDirty();
   if (worldPositionStays) {
@@ -36,6 +37,7 @@ void Transform::Detach() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  ++parentChanges_;
   MarkDirty();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation about z and scale of a scene object, local to its parent.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,9 @@ class Transform {
   void SetAsFirstSibling();
   bool IsChildOf(const Transform& other) const;  // true for itself too
   int depth() const;
+  // Counts every change of any transform's parent, so that a check of the
+  // hierarchy can be skipped while nothing was re-parented.
+  static uint64_t parentChanges() { return parentChanges_; }
 
   // Local pose.
   Vector3 localPosition() const { return localPosition_; }
@@ -93,6 +97,8 @@ class Transform {
     if (dirty_) Recompute();
   }
   void Recompute() const;
+
+  static inline uint64_t parentChanges_ = 0;
 
   GameObject& owner_;
   Transform* parent_ = nullptr;

@@ -36,6 +36,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::move(owned));
   if (parent) {
     go->transform_.parent_ = parent;
+    ++Transform::parentChanges_;
     parent->children_.push_back(&go->transform_);
     go->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
   }
@@ -46,6 +47,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 void World::Attach(GameObject& go, std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = &go;
+  raw->serial_ = ++nextComponent_;
   go.components_.push_back(std::move(c));
   components_.push_back(raw);
   if (inBatch() || (go.scene_ && go.scene_ == staged_.get())) {
@@ -166,25 +168,40 @@ void World::RunStarts() {
       if (c->started_ || c->destroyed_) continue;
       if (!c->live()) continue;  // re-queued by its next OnEnable
       c->started_ = true;
+      Enlist(*c);
       SafeCall(*c, "Start", [&] { c->Start(); });
     }
   }
 }
 
+void World::Enlist(Component& c) {
+  auto later = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
+  for (auto* list : {&updaters_, &fixedUpdaters_})
+    list->insert(std::upper_bound(list->begin(), list->end(), &c, later), &c);
+}
+
 void World::RunFixedUpdates() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->noFixedUpdate_ || !c->started_ || !c->live()) continue;
+  // One found to have none leaves the list after the next pass (a component is
+  // not touched after its call: the call may have freed it).
+  bool none = false;
+  for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+    Component* c = fixedUpdaters_[i];
+    none = none || c->noFixedUpdate_;
+    if (c->noFixedUpdate_ || !c->live()) continue;
     SafeCall(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
   }
+  if (none) std::erase_if(fixedUpdaters_, [](const Component* c) { return c->noFixedUpdate_; });
 }
 
 void World::RunUpdates() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->noUpdate_ || !c->started_ || !c->live()) continue;
+  bool none = false;
+  for (size_t i = 0; i < updaters_.size(); ++i) {
+    Component* c = updaters_[i];
+    none = none || c->noUpdate_;
+    if (c->noUpdate_ || !c->live()) continue;
     SafeCall(*c, "Update", [&] { c->Update(); });
   }
+  if (none) std::erase_if(updaters_, [](const Component* c) { return c->noUpdate_; });
 }
 
 void World::SendApplicationPause(bool paused) {
@@ -268,6 +285,8 @@ void World::FreePending() {
   // Drop every raw pointer to a doomed component before anything is freed.
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
   std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(updaters_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(fixedUpdaters_, [](Component* c) { return c->destroyed_; });
   // Components destroyed on their own (their object lives on).
   for (Component* c : componentsToFree_) {
     GameObject* go = c->gameObject_;

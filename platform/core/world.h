@@ -89,11 +89,18 @@ class World {
   void AddToIndex(GameObject& go);
   void Unindex(GameObject& go);
   void FreePending();
+  void Enlist(Component& c);
 
   uint64_t nextOrder_ = 0;
+  uint64_t nextComponent_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> components_;                // creation order
   std::vector<Component*> startQueue_;
+  // The started components that may have an Update / a FixedUpdate, in
+  // creation order: a frame walks these, not every component there is (the
+  // parked vehicles, the pictures and the colliders have none).
+  std::vector<Component*> updaters_;
+  std::vector<Component*> fixedUpdaters_;
   std::vector<Component*> batch_;
   int batchDepth_ = 0;
   std::vector<GameObject*> pendingObjects_;

@@ -21,6 +21,7 @@ struct State {
   std::array<bool, kKeyCount> down{};
   std::array<bool, kKeyCount> up{};
   bool anyDown = false;
+  bool anyUp = false;
   std::vector<Queued> queue;
   std::vector<Queued> taking;  // kept between frames so its capacity is reused
   std::vector<Pointer> pointers;
@@ -57,6 +58,7 @@ void ApplyKey(Key key, bool pressed) {
     if (!s.held[i]) return;
     s.held[i] = false;
     s.up[i] = true;
+    s.anyUp = true;
   }
 }
 
@@ -102,6 +104,7 @@ bool Input::GetKey(Key key) { return Valid(key) && S().held[static_cast<std::siz
 bool Input::GetKeyDown(Key key) { return Valid(key) && S().down[static_cast<std::size_t>(key)]; }
 bool Input::GetKeyUp(Key key) { return Valid(key) && S().up[static_cast<std::size_t>(key)]; }
 bool Input::anyKeyDown() { return S().anyDown; }
+bool Input::anyKeyUp() { return S().anyUp; }
 
 void Input::QueueKeyDown(Key key) {
   if (Valid(key)) S().queue.push_back({Queued::Kind::KeyDown, key, 0, {}});
@@ -151,6 +154,7 @@ void Input::EndFrame() {
   s.down.fill(false);
   s.up.fill(false);
   s.anyDown = false;
+  s.anyUp = false;
   s.events.clear();
   std::erase_if(s.pointers, [](const Pointer& p) { return p.phase == PointerPhase::Ended; });
   for (auto& p : s.pointers) {
@@ -165,6 +169,7 @@ void Input::Reset() {
   s.down.fill(false);
   s.up.fill(false);
   s.anyDown = false;
+  s.anyUp = false;
   s.queue.clear();
   s.taking.clear();
   s.pointers.clear();

@@ -48,6 +48,7 @@ class Input {
   static bool GetKeyDown(Key key);  // went down in this frame
   static bool GetKeyUp(Key key);    // went up in this frame
   static bool anyKeyDown();
+  static bool anyKeyUp();  // some key was let go this frame
 
   // Device events, applied at the next BeginFrame(). A down of a key that is
   // already held (keyboard repeat) and an up of a key that is not held are

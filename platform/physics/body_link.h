@@ -24,6 +24,10 @@ struct BodyLink {
   // that no longer shows it was moved by code and teleports the body.
   Vector2 syncedPosition;
   float syncedRotation = 0;  // degrees
+  // The body's own pose when it was last written to its transform or pushed
+  // from it: a body still there has not moved since.
+  Vector2 bodyPosition;
+  float bodyAngle = 0;  // radians, as Box2D keeps it
 };
 
 }  // namespace detail

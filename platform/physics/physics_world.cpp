@@ -31,6 +31,20 @@ bool Differs(float now, float synced) {
   return !(std::fabs(now - synced) <= kMoveTolerance * (1.0f + std::fabs(synced)));
 }
 
+void NoteBodyPose(BodyLink& link) {
+  const b2Vec2 p = link.body->GetPosition();
+  link.bodyPosition = {p.x, p.y};
+  link.bodyAngle = link.body->GetAngle();
+}
+
+// Not moved since its pose was last written or pushed (asleep, or at rest).
+// The pose is compared also for a sleeping body: the step that puts a body to
+// sleep has still moved it a little.
+bool Still(const b2Body& b, const BodyLink& link) {
+  const b2Vec2 p = b.GetPosition();
+  return p.x == link.bodyPosition.x && p.y == link.bodyPosition.y && b.GetAngle() == link.bodyAngle;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
@@ -68,6 +82,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
   b2World world;
   // All in the order things were put into the world, so every run walks them alike.
   std::vector<BodyLink*> bodies;
+  std::vector<BodyLink*> rigidbodies;  // the bodies of a Rigidbody2D, the only ones written back
   std::vector<Collider2D*> colliders;
   std::vector<WheelJoint2D*> joints;
   std::vector<Rigidbody2D*> moves;
@@ -75,6 +90,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
   // Scratch lists, kept so that a step allocates nothing once warmed up.
   std::vector<std::pair<int, BodyLink*>> order;
   std::vector<Collider2D*> reparented;
+  uint64_t parentChangesSeen = ~uint64_t{0};
 };
 
 PhysicsWorld* PhysicsWorld::Of(Scene* scene, bool create) {
@@ -127,13 +143,16 @@ void PhysicsWorld::CreateBody(BodyLink& link, const b2BodyDef& def, Transform& f
   link.transform = &follows;
   link.rigidbody = rigidbody;
   impl_->bodies.push_back(&link);
+  if (rigidbody) impl_->rigidbodies.push_back(&link);
   MarkSynced(link);
+  NoteBodyPose(link);
 }
 
 void PhysicsWorld::DestroyBody(BodyLink& link) {
   if (!link.body) return;
   impl_->world.DestroyBody(link.body);
   std::erase(impl_->bodies, &link);
+  std::erase(impl_->rigidbodies, &link);
   link.body = nullptr;
   link.world = nullptr;
   link.colliders.clear();
@@ -164,11 +183,15 @@ void PhysicsWorld::SyncMovedTransforms() {
     if (link->body->GetType() == b2_dynamicBody) link->body->SetAwake(true);
     link->syncedPosition = {p.x, p.y};
     link->syncedRotation = r;
+    NoteBodyPose(*link);
   }
 }
 
 void PhysicsWorld::CheckReparentedColliders() {
   Impl& m = *impl_;
+  // Nothing anywhere was re-parented since the last look: no collider was.
+  if (Transform::parentChanges() == m.parentChangesSeen) return;
+  m.parentChangesSeen = Transform::parentChanges();
   m.reparented.clear();
   for (Collider2D* c : m.colliders)
     if (c->transform().parent() != c->boundParent_) m.reparented.push_back(c);
@@ -190,19 +213,13 @@ void PhysicsWorld::BuildJoints() {
 void PhysicsWorld::WriteBack() {
   Impl& m = *impl_;
   m.order.clear();
-  for (BodyLink* link : m.bodies) {
+  for (BodyLink* link : m.rigidbodies) {
     const b2Body* b = link->body;
     if (!link->rigidbody || b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
     // A body at the root that has not moved since its transform last showed
-    // its pose (asleep, or awake and at rest) has nothing to write back, and
-    // nothing above it can have moved it.
-    if (!link->transform->parent()) {
-      if (!b->IsAwake()) continue;
-      const b2Vec2 p = b->GetPosition();
-      if (p.x == link->syncedPosition.x && p.y == link->syncedPosition.y &&
-          b->GetAngle() * kRadToDeg == link->syncedRotation)
-        continue;
-    }
+    // its pose has nothing to write back, and nothing above it can have moved
+    // it. One below another object is looked at once its parents are written.
+    if (!link->transform->parent() && Still(*b, *link)) continue;
     m.order.emplace_back(link->transform->depth(), link);
   }
   // Parents first, so a child's world pose is set against its parent's new
@@ -216,6 +233,14 @@ void PhysicsWorld::WriteBack() {
   for (const auto& [depth, link] : m.order) {
     const b2Body* b = link->body;
     Transform& t = *link->transform;
+    // A still body whose transform still shows its pose is left alone; one
+    // whose parent moved it (a pushed vehicle's sleeping crate) is put back.
+    if (t.parent() && Still(*b, *link)) {
+      const Vector3 shown = t.position();
+      if (shown.x == link->syncedPosition.x && shown.y == link->syncedPosition.y &&
+          t.rotationZ() == link->syncedRotation)
+        continue;
+    }
     const b2Vec2 p = b->GetPosition();
     const float z = t.localPosition().z;
     if (const Transform* parent = t.parent()) {
@@ -226,6 +251,7 @@ void PhysicsWorld::WriteBack() {
     }
     t.SetRotationZ(b->GetAngle() * kRadToDeg);
     MarkSynced(*link);
+    NoteBodyPose(*link);
   }
 }
 

@@ -52,12 +52,18 @@ void TriggerQueue::DeliverSide(Kind kind, Collider2D& self, Collider2D& other, c
 }
 
 // False once either collider stopped being usable: the rest of the event is dropped.
+// Only a handler can make a collider unusable, so the colliders are looked at
+// again after each call, not before every component.
 bool TriggerQueue::SendTo(GameObject& target, Kind kind, Collider2D& other, const Event& ev) {
-  const auto& components = target.components();
-  for (size_t i = 0; i < components.size(); ++i) {
+  auto usable = [&ev] {
     const Collider2D* a = ev.a.get();
     const Collider2D* b = ev.b.get();
-    if (!a || !b || !Usable(*a) || !Usable(*b)) return false;
+    return a && b && Usable(*a) && Usable(*b);
+  };
+  const auto& components = target.components();
+  if (components.empty()) return true;
+  if (!usable()) return false;
+  for (size_t i = 0; i < components.size(); ++i) {
     Component& c = *components[i];
     if (!Dispatch::Live(c)) continue;
     if (kind == Kind::Enter) {
@@ -65,6 +71,7 @@ bool TriggerQueue::SendTo(GameObject& target, Kind kind, Collider2D& other, cons
     } else {
       Dispatch::TriggerExit(c, other);
     }
+    if (!usable()) return false;
   }
   return true;
 }

@@ -59,16 +59,13 @@ Graphic* TopmostIn(const Canvas& canvas, Vector2 screenPoint) {
   const Vector2 p = m.ScreenToCanvas(screenPoint);
   Graphic* top = nullptr;
   canvas.ForEachInDrawOrder([&](GameObject& go, const RectFrame& frame) {
+    // Most of the interface is elsewhere on the screen: the point is tested
+    // first, the components only of what lies under it.
+    if (!frame.Contains(p)) return;
     if (!go.GetComponent<RectTransform>() && &go != &canvas.gameObject()) return;
-    bool inside = false, tested = false;
     for (const auto& c : go.components()) {
       auto* g = dynamic_cast<Graphic*>(c.get());
-      if (!g || !g->raycastTarget() || !g->isActiveAndEnabled()) continue;
-      if (!tested) {
-        inside = frame.Contains(p);
-        tested = true;
-      }
-      if (inside) top = g;
+      if (g && g->raycastTarget() && g->isActiveAndEnabled()) top = g;
     }
   });
   return top;

@@ -63,13 +63,24 @@ void Slider::SetNormalizedValue(float t) {
   SetValue(Mathf::Lerp(minValue_, maxValue_, t));
 }
 
+// The fill's Image, remembered while it lives on the same fill: the bar is
+// redrawn every step the fuel drains.
+Image* Slider::FillImage(RectTransform& fill) {
+  Image* image = fillImage_.get();
+  if (image && fillImageOf_.get() == &fill && !image->destroyed()) return image;
+  image = fill.GetComponent<Image>();
+  fillImage_ = image;
+  fillImageOf_ = image ? &fill : nullptr;
+  return image;
+}
+
 void Slider::UpdateVisuals() {
   const float n = normalizedValue();
   const int axis = vertical() ? 1 : 0;
   auto set = [axis](Vector2& v, float x) { (axis == 0 ? v.x : v.y) = x; };
   if (RectTransform* fill = fillRect.get()) {
     Vector2 lo{0, 0}, hi{1, 1};
-    Image* image = fill->GetComponent<Image>();
+    Image* image = FillImage(*fill);
     if (image && image->type() == Image::Type::Filled) {
       image->SetFillAmount(n);
     } else if (reversed()) {

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Image;
+
 class Slider : public Selectable {
  public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
@@ -54,7 +56,10 @@ class Slider : public Selectable {
   bool reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
   bool vertical() const { return direction_ == Direction::BottomToTop || direction_ == Direction::TopToBottom; }
   void SetFromPointer(Vector2 screenPoint);
+  Image* FillImage(RectTransform& fill);
 
+  Ref<Image> fillImage_;
+  Ref<RectTransform> fillImageOf_;
   float minValue_ = 0;
   float maxValue_ = 1;
   float value_ = 0;

@@ -88,6 +88,67 @@ TEST_F(PhysicsTest, AChildBodyOfAMovingBodyEndsAtItsTrueWorldPose) {
   EXPECT_NEAR(box->velocity().x, -1, 1e-5f) << "the parent's motion is not the child's";
 }
 
+// A body at rest is not written back while it rests (at the root, or below an
+// object that has no body); the write-back comes back as soon as it moves
+// again. Its transform shows the body's pose all the way, the last small
+// move of the step that put it to sleep included.
+TEST_F(PhysicsTest, ARestingBodyHitByAnotherIsWrittenBackAgain) {
+  for (const bool underParent : {false, true}) {
+    SCOPED_TRACE(underParent ? "below an object without a body" : "at the root");
+    Rigidbody2D* crate = nullptr;
+    Build([&] {
+      MakeFlatGround();
+      auto* holder = GameObject::Create("Holder");
+      holder->transform().SetPosition({0.3f, 0.1f});
+      holder->transform().SetRotationZ(20);
+      crate = MakeBox("Crate", {0, 0.3f}, {0.5f, 0.5f}, underParent ? &holder->transform() : nullptr);
+    });
+    auto showsItsBody = [&] {
+      const Vector3 shown = crate->transform().position();
+      return std::fabs(shown.x - crate->position().x) < 1e-5f && std::fabs(shown.y - crate->position().y) < 1e-5f &&
+             std::fabs(crate->transform().rotationZ() - crate->rotation()) < 1e-4f;
+    };
+    for (int i = 0; i < 300 && !crate->IsSleeping(); ++i) Steps(1);
+    ASSERT_TRUE(crate->IsSleeping());
+    EXPECT_TRUE(showsItsBody());
+    const Vector2 rest = crate->position();
+    Steps(10);
+    EXPECT_EQ(crate->position(), rest);
+    EXPECT_TRUE(showsItsBody());
+
+    // A heavy box thrown at it from the side knocks it along.
+    Rigidbody2D* thrown = MakeBox("Thrown", {rest.x - 3, rest.y + 0.1f});
+    thrown->SetMass(20);
+    thrown->SetVelocity({12, 0});
+    for (int i = 0; i < 40; ++i) {
+      Steps(1);
+      ASSERT_TRUE(showsItsBody()) << "step " << i;
+    }
+    EXPECT_GT(crate->position().x - rest.x, 0.5f) << "it was hit and moved";
+  }
+}
+
+// A body at rest below a moving body: nothing moved it, so its transform is
+// put back where the body is after the parent's move, not dragged along.
+TEST_F(PhysicsTest, AStillBodyBelowAMovingBodyStaysWhereItsBodyIs) {
+  Rigidbody2D* box = nullptr;
+  Build([&] {
+    auto* c = GameObject::Create("Carrier");
+    auto* carrier = c->AddComponent<Rigidbody2D>();
+    carrier->SetBodyType(RigidbodyType2D::Kinematic);
+    carrier->SetVelocity({10, 0});
+    carrier->SetAngularVelocity(120);
+    box = MakeBox("Cargo", {2, 1}, {0.5f, 0.5f}, &c->transform());
+    box->SetGravityScale(0);
+  });
+  for (int i = 0; i < 40; ++i) {
+    Steps(1);
+    ASSERT_NEAR(box->position().x, 2, 1e-5f) << "step " << i;
+    ASSERT_NEAR(box->transform().position().x, 2, 1e-4f) << "step " << i;
+    ASSERT_NEAR(box->transform().position().y, 1, 1e-4f) << "step " << i;
+  }
+}
+
 TEST_F(PhysicsTest, ATransformMovedByCodeTeleportsItsBodyAndKeepsTheVelocity) {
   Rigidbody2D* box = nullptr;
   Build([&] {

@@ -11,16 +11,22 @@ using namespace engine;
 
 namespace {
 
-// Writes what it sees of one key each frame: d = down, u = up, h = held.
+// Writes what it sees of one key each frame: d = down, u = up, h = held; and
+// in `any` whether some key at all went down (D) or up (U).
 struct KeyWatcher : Component {
   Key key = Key::Z;
   std::vector<std::string> frames;
+  std::vector<std::string> any;
   void Update() override {
     std::string s;
     if (Input::GetKeyDown(key)) s += 'd';
     if (Input::GetKeyUp(key)) s += 'u';
     if (Input::GetKey(key)) s += 'h';
     frames.push_back(s.empty() ? "-" : s);
+    std::string a;
+    if (Input::anyKeyDown()) a += 'D';
+    if (Input::anyKeyUp()) a += 'U';
+    any.push_back(a.empty() ? "-" : a);
   }
 };
 
@@ -33,6 +39,7 @@ class InputTest : public test::UiFixture {
     watcher = GameObject::Create("watcher")->AddComponent<KeyWatcher>();
     Frames(1);  // its Start
     watcher->frames.clear();
+    watcher->any.clear();
   }
   KeyWatcher* watcher = nullptr;
 };
@@ -43,6 +50,7 @@ TEST_F(InputTest, DownAndUpLastOneFrameAndHeldLastsBetween) {
   Input::QueueKeyUp(Key::Z);
   Frames(2);
   EXPECT_EQ(watcher->frames, (Seen{"dh", "h", "h", "u", "-"}));
+  EXPECT_EQ(watcher->any, (Seen{"D", "-", "-", "U", "-"}));
   // Outside a frame the per-frame sets are already cleared.
   EXPECT_FALSE(Input::GetKeyUp(Key::Z));
 }
@@ -52,6 +60,7 @@ TEST_F(InputTest, ATapInsideOneFrameIsBothDownAndUpButNotHeld) {
   Input::QueueKeyUp(Key::Z);
   Frames(2);
   EXPECT_EQ(watcher->frames, (Seen{"du", "-"}));
+  EXPECT_EQ(watcher->any, (Seen{"DU", "-"}));
 }
 
 TEST_F(InputTest, RepeatsUnmatchedUpsOtherKeysAndBadKeysChangeNothing) {
@@ -65,6 +74,7 @@ TEST_F(InputTest, RepeatsUnmatchedUpsOtherKeysAndBadKeysChangeNothing) {
   Input::QueueKeyDown(Key::Count);
   Frames(1);
   EXPECT_EQ(watcher->frames, (Seen{"-", "dh", "h"}));
+  EXPECT_EQ(watcher->any, (Seen{"-", "D", "D"})) << "an up of a key never pressed is no key going up";
   EXPECT_TRUE(Input::GetKey(Key::Escape));
   EXPECT_FALSE(Input::GetKey(static_cast<Key>(9999)));
   EXPECT_FALSE(Input::GetKeyDown(static_cast<Key>(-1)));
