@@ -18,6 +18,7 @@
 #include "game/scenes/menu_promo.h"
 #include "game/scenes/menu_tabs.h"
 #include "game/scenes/menu_theme.h"
+#include "game/scenes/pictures_on_show.h"
 #include "game/scenes/ui_art.h"
 #include "game/scenes/ui_kit.h"
 #include "game/scenes/world_looks.h"
@@ -218,4 +219,5 @@ void BuildMenuScene() {
   canvasObject->AddComponent<PadNavigator>();
   BuildMusic(0);
   if (Autopilot::enabled) GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+  AddPictureLoader();  // last: see pictures_on_show.h
 }

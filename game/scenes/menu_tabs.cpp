@@ -17,6 +17,7 @@
 #include "game/scenes/common_objects.h"
 #include "game/scenes/menu_art.h"
 #include "game/scenes/menu_theme.h"
+#include "game/scenes/pictures_on_show.h"
 #include "game/scenes/ui_art.h"
 #include "game/scenes/ui_kit.h"
 #include "game/state/game_keys.h"
@@ -81,7 +82,8 @@ void BuildLevelsTab(GameObject* tab, const GameContent& content, StarMenu& starM
   for (const auto& stage : content.stages) {
     if (stage.index < 1 || static_cast<size_t>(stage.index) >= stageIcon->Stage.size()) continue;
     auto* icon = Picture("Stage " + std::to_string(stage.index), &stageIcon->transform(), {kCenter, {}, {260, 170}},
-                         MenuArt::StageIcon(stage), Color::White());
+                         nullptr, Color::White());
+    ShowWhenShown(icon, [stage] { return MenuArt::StageIcon(stage); });
     icon->SetRaycastTarget(false);
     Label("Name", &icon->transform(), {kBottom, {0, -24}, {260, 40}}, engine::ToUpper(stage.name), 28, menu::kInk,
           TextAnchor::MiddleCenter, true);
@@ -151,14 +153,16 @@ struct CardViews {
 };
 
 CardViews BuildCard(engine::Transform* parent, int number, Vector2 at, Vector2 size, const std::string& name,
-                    std::shared_ptr<engine::Sprite> icon, bool gems) {
+                    PictureMaker icon, bool gems) {
   CardViews v{};
   v.button = PushButton(std::to_string(number), parent, {kCenter, at, size}, UiArt::Panel(), menu::kCard);
   auto* card = &v.button->transform();
   v.background = &Frame("Background Select", card, size, Color::Rgb(70, 90, 130))->gameObject();
   v.select = &Frame("Select", card, size, menu::kGold)->gameObject();
   Frame("Face", card, {size.x - 14, size.y - 14}, menu::kCard);
-  Picture("Icon", card, {kTop, {0, -95}, {size.x - 40, 130}}, std::move(icon), Color::White())->SetRaycastTarget(false);
+  auto* picture = Picture("Icon", card, {kTop, {0, -95}, {size.x - 40, 130}}, nullptr, Color::White());
+  picture->SetRaycastTarget(false);
+  ShowWhenShown(picture, std::move(icon));
   v.name = Label("Name", card, {kTop, {0, -185}, {size.x - 20, 44}}, engine::ToUpper(name), 30, menu::kInk,
                  TextAnchor::MiddleCenter, true);
   auto* locked = Node("Lock", card, {kBottom, {0, 50}, {size.x - 20, 70}});
@@ -189,8 +193,9 @@ void BuildVehiclesTab(GameObject* tab, const GameContent& content, CarsSelectIco
   for (int i = 0; i < n; ++i) {
     const VehicleDef& def = content.vehicles[static_cast<size_t>(i)];
     const float x = (static_cast<float>(i) - (n - 1) / 2.0f) * (width + gap);
-    CardViews v = BuildCard(&tab->transform(), def.index, {x, 0}, {width, 480}, def.name, MenuArt::VehicleIcon(def),
-                            def.useBerlian);
+    CardViews v = BuildCard(
+        &tab->transform(), def.index, {x, 0}, {width, 480}, def.name, [def] { return MenuArt::VehicleIcon(def); },
+        def.useBerlian);
     auto* card = v.button->gameObject().AddComponent<VehicleUnlock>();
     card->Lock = v.lock;
     card->Unlock = v.unlock;
@@ -227,8 +232,9 @@ void BuildStagesTab(GameObject* tab, const GameContent& content, LevelChoose* ch
   for (int i = 0; i < n; ++i) {
     const StageDef& def = content.stages[static_cast<size_t>(i)];
     const float x = (static_cast<float>(i) - (n - 1) / 2.0f) * (width + gap);
-    CardViews v = BuildCard(&tab->transform(), def.index, {x, 0}, {width, 420}, def.name, MenuArt::StageIcon(def),
-                            def.useBerlian);
+    CardViews v = BuildCard(
+        &tab->transform(), def.index, {x, 0}, {width, 420}, def.name, [def] { return MenuArt::StageIcon(def); },
+        def.useBerlian);
     auto* card = v.button->gameObject().AddComponent<StageUnlock>();
     card->Lock = v.lock;
     card->Unlock = v.unlock;
@@ -264,8 +270,9 @@ CarsSelectIcon* BuildGarageTab(GameObject* tab, const GameContent& content) {
   icon->Cars.resize(static_cast<size_t>(highest) + 1);
   for (const auto& v : content.vehicles) {
     if (v.index < 1) continue;
-    auto* pic = Picture("Vehicle " + std::to_string(v.index), &icon->transform(), {kCenter, {}, {420, 220}},
-                        MenuArt::VehicleIcon(v), Color::White());
+    auto* pic = Picture("Vehicle " + std::to_string(v.index), &icon->transform(), {kCenter, {}, {420, 220}}, nullptr,
+                        Color::White());
+    ShowWhenShown(pic, [v] { return MenuArt::VehicleIcon(v); });
     pic->SetRaycastTarget(false);
     Label("Name", &pic->transform(), {kBottom, {0, -50}, {400, 50}}, engine::ToUpper(v.name), 36, menu::kInk,
           TextAnchor::MiddleCenter, true);
@@ -284,8 +291,9 @@ CarsSelectIcon* BuildGarageTab(GameObject* tab, const GameContent& content) {
     garage->useBerlian = g.useBerlian;
     garage->priceBerlian = g.priceBerlian;
     garage->priceCoins = g.priceCoins;
-    Picture("Icon", b, {kTopLeft, {60, -60}, {80, 80}}, MenuArt::UpgradeIcon(g.kind), Color::White())
-        ->SetRaycastTarget(false);
+    auto* icon = Picture("Icon", b, {kTopLeft, {60, -60}, {80, 80}}, nullptr, Color::White());
+    icon->SetRaycastTarget(false);
+    ShowWhenShown(icon, [kind = g.kind] { return MenuArt::UpgradeIcon(kind); });
     garage->textName = Label("Name", b, {kTopLeft, {110, -45}, {186, 40}, {0, 0.5f}}, engine::ToUpper(g.garageName), 23,
                              menu::kInk, TextAnchor::MiddleLeft, true);
     garage->textUpdate =

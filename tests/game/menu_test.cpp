@@ -17,11 +17,14 @@
 #include "game/menu/pad_navigator.h"
 #include "game/menu/purchase_feedback.h"
 #include "game/menu/score_menu.h"
+#include "game/scenes/menu_art.h"
 #include "platform/audio/mixer.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite.h"
 #include "platform/system/application.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
@@ -525,3 +528,66 @@ TEST_F(Menu, ALaterScenesOwnSoundPlayerRemovesItselfAndTheFirstServes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sprite of the image `name` on the card or showroom entry `entry` of `tab`.
+const std::shared_ptr<engine::Sprite>* ShownSprite(GameObject* entry, const char* name) {
+  if (!entry) return nullptr;
+  engine::Transform* t = name ? entry->transform().Find(name) : &entry->transform();
+  if (!t || !t->gameObject().activeInHierarchy()) return nullptr;
+  auto* image = t->gameObject().GetComponent<engine::Image>();
+  return image ? &image->sprite() : nullptr;
+}
+
+}  // namespace
+
+// The icons of the tabs the first frame does not show are only read when their
+// tab opens: each must be there, and the right one, in the frame that shows it.
+TEST_F(Menu, EveryTabsIconsAreThereTheFrameTheTabFirstOpens) {
+  Prefs::SetInt("Stage2", 1);
+  Open();
+  const GameContent& content = Content();
+  const StageDef* first = content.Stage(1);
+  ASSERT_NE(first, nullptr);
+  const auto* levelsIcon = ShownSprite(In("Levels Tab", "Stage 1"), nullptr);
+  ASSERT_NE(levelsIcon, nullptr);
+  EXPECT_EQ(*levelsIcon, MenuArt::StageIcon(*first));
+
+  OpenTab("VEHICLES");
+  for (const VehicleDef& v : content.vehicles) {
+    const auto* icon = ShownSprite(In("Vehicles Tab", std::to_string(v.index).c_str()), "Icon");
+    ASSERT_NE(icon, nullptr) << v.name;
+    EXPECT_EQ(*icon, MenuArt::VehicleIcon(v)) << v.name;
+  }
+  OpenTab("STAGES");
+  for (const StageDef& s : content.stages) {
+    const auto* icon = ShownSprite(In("Stages Tab", std::to_string(s.index).c_str()), "Icon");
+    ASSERT_NE(icon, nullptr) << s.name;
+    EXPECT_EQ(*icon, MenuArt::StageIcon(s)) << s.name;
+  }
+  OpenTab("GARAGE");
+  const VehicleDef* shown = nullptr;
+  for (const VehicleDef& v : content.vehicles)
+    if (const auto* icon = ShownSprite(In("Garage Tab", ("Vehicle " + std::to_string(v.index)).c_str()), nullptr)) {
+      EXPECT_EQ(*icon, MenuArt::VehicleIcon(v)) << v.name;
+      shown = &v;
+    }
+  EXPECT_NE(shown, nullptr) << "the showroom shows no vehicle";
+  int upgrades = 0;
+  for (auto* garage : GameObject::Find("Garage Tab")->GetComponentsInChildren<Garage>()) {
+    const auto* icon = ShownSprite(&garage->gameObject(), "Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(*icon, nullptr) << garage->garageName;
+    ++upgrades;
+  }
+  EXPECT_GT(upgrades, 0);
+
+  // A stage card the levels tab had hidden gets its picture when it is chosen.
+  OpenTab("STAGES");
+  ClickObject(In("Stages Tab", "2"));
+  OpenTab("LEVELS");
+  const auto* second = ShownSprite(In("Levels Tab", "Stage 2"), nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(*second, MenuArt::StageIcon(*content.Stage(2)));
+}
