@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/side_by_side.h"
+#include "bench/temp_store.h"
 #include "platform/render/backend/font_locator.h"
 
 extern char** environ;
@@ -55,20 +56,6 @@ bool Run(std::vector<std::string> args, std::vector<std::string> env) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char name[] = "/tmp/crate-start-XXXXXX";
-    path = mkdtemp(name) ? name : "/tmp";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (path != "/tmp") std::filesystem::remove_all(path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-};
-
 const std::vector<std::string>& GameArgs(const std::string& dir) {
   static std::vector<std::string> args;
   args = {Game().string(), "--headless", "--frames", "1", "--data-dir", dir};
@@ -77,10 +64,10 @@ const std::vector<std::string>& GameArgs(const std::string& dir) {
 
 void BM_StartToFirstMenuFrame(benchmark::State& state) {
   if (!std::filesystem::exists(Game())) return state.SkipWithError("crate-hauler is not built next to the benchmarks");
-  TempDir dir;
-  const auto env = Environment(dir.path + "/cache");
+  bench::TempDir dir;
+  const auto env = Environment((dir.path() / "cache").string());
   for (auto _ : state)
-    if (!Run(GameArgs(dir.path), env)) return state.SkipWithError("crate-hauler failed");
+    if (!Run(GameArgs(dir.path().string()), env)) return state.SkipWithError("crate-hauler failed");
 }
 BENCHMARK(BM_StartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -90,10 +77,10 @@ void StartRatio(benchmark::State& state) {
   if (!std::filesystem::exists(Game()) || !std::filesystem::exists(bare))
     return state.SkipWithError("crate-hauler or bare_start is not built");
   if (!fonts) return state.SkipWithError("no DejaVu Sans");
-  TempDir gameDir, bareDir;
-  const std::vector<std::string> game = GameArgs(gameDir.path);
-  const std::vector<std::string> plain{bare.string(), fonts->regular, bareDir.path};
-  const auto gameEnv = Environment(gameDir.path + "/cache"), plainEnv = Environment("");
+  bench::TempDir gameDir, bareDir;
+  const std::vector<std::string> game = GameArgs(gameDir.path().string());
+  const std::vector<std::string> plain{bare.string(), fonts->regular, bareDir.path().string()};
+  const auto gameEnv = Environment((gameDir.path() / "cache").string()), plainEnv = Environment("");
   Run(game, gameEnv);  // the first start of a fresh install fills the caches
   bool ok = true;
   bench::SideBySide(

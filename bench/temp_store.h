@@ -3,33 +3,16 @@
 // the game's preference store opened in one: the benchmarks that touch SQLite
 // time a store of their own, never the player's.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <string>
-#include <system_error>
 
 #include "platform/prefs/prefs.h"
+#include "tests/support/temp_dir.h"
 
 namespace bench {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "crate-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+// The tests' temporary folder: one class for both.
+using TempDir = test::TempDir;
 
 // engine::Prefs on a SQLite file in a TempDir for as long as this lives. When
 // the store cannot be opened the benchmark is marked skipped (its loop then

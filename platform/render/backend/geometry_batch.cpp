@@ -11,12 +11,6 @@
 namespace engine {
 namespace {
 
-Uint8 Channel(float v) {
-  if (!(v > 0)) return 0;  // NaN too
-  if (v >= 1) return 255;
-  return static_cast<Uint8>(std::lround(v * 255.0f));
-}
-
 bool Same(const SDL_FPoint& a, const SDL_FPoint& b) { return a.x == b.x && a.y == b.y; }
 
 // SDL's software renderer blits an upright rectangle as one scaled copy, many
@@ -185,7 +179,7 @@ bool GeometryBatch::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const Dra
     // triangles that share an edge at fractional positions (seams through the
     // ground and the grass), and none at whole ones.
     out[i].position = {std::round(p.x), std::round(p.y)};
-    out[i].color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
+    out[i].color = {ColorChannel(v.color.r), ColorChannel(v.color.g), ColorChannel(v.color.b), ColorChannel(v.color.a)};
     out[i].tex_coord = {v.uv.x, v.uv.y};
   }
   // Drawables build their own indices; one bad triple must not take the

@@ -2,6 +2,8 @@
 // Hands a DrawMesh to SDL_RenderGeometry in one call, its positions mapped to
 // window pixels on the way. The vertex buffer is kept from call to call, so a
 // frame allocates nothing once it has seen its largest mesh.
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -15,6 +17,13 @@ struct SDL_Rect;
 struct SDL_Color;
 
 namespace engine {
+
+// A colour component 0..1 as SDL's byte, NaN and out-of-range values clamped.
+inline std::uint8_t ColorChannel(float v) {
+  if (!(v > 0)) return 0;  // NaN too
+  if (v >= 1) return 255;
+  return static_cast<std::uint8_t>(std::lround(v * 255.0f));
+}
 
 class Texture2D;
 class TextureCache;

@@ -13,12 +13,6 @@
 namespace engine {
 namespace {
 
-Uint8 Channel(float v) {
-  if (!(v > 0)) return 0;  // NaN too
-  if (v >= 1) return 255;
-  return static_cast<Uint8>(std::lround(v * 255.0f));
-}
-
 // At most this many pieces across the view (a 4K window needs 15).
 constexpr int64_t kMostColumns = 64;
 
@@ -127,7 +121,8 @@ bool StripCache::Paint(const StripRenderer& strip, int64_t column, Piece& piece)
   for (size_t i = 0; i < n; ++i) {
     const DrawVertex& v = mesh_.vertices[i];
     vertices[i].position = {std::round(a * v.position.x) - left, std::round(d * v.position.y)};
-    vertices[i].color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
+    vertices[i].color = {ColorChannel(v.color.r), ColorChannel(v.color.g), ColorChannel(v.color.b),
+                         ColorChannel(v.color.a)};
     vertices[i].tex_coord = {v.uv.x, v.uv.y};
   }
   std::vector<int> indices;
