@@ -185,6 +185,39 @@ TEST_F(Adapters, TheAdmobBannerStaysHiddenAfterLoadingUntilTheOrderShowsIt) {
   EXPECT_EQ(slots.bannerFailedShow, 1);
 }
 
+// Two loads in flight: the older one answers last, with a failure. What the
+// newer one brought must stay held and showable.
+TEST_F(Adapters, ALateAdmobLoadFailureLeavesTheNewerFullScreenAdHeld) {
+  struct Case {
+    const char* format;  // the policy's member
+    std::function<void(AdmobAds&)> load;
+    std::function<bool(const AdmobAds&)> ready;
+  } cases[] = {
+      {"interstitial", [](AdmobAds& a) { a.LoadInterstitial(); },
+       [](const AdmobAds& a) { return a.interstitial && a.interstitial->CanShowAd(); }},
+      {"rewarded", [](AdmobAds& a) { a.LoadReward(); },
+       [](const AdmobAds& a) { return a.rewardedAd && a.rewardedAd->CanShowAd(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    engine::ResetRun();
+    ASSERT_TRUE(StartAds());
+    AdmobAds& admob = *AdmobAds::instance;
+    Use(std::string(R"({"networks": {"ADMOB": {")") + c.format + R"(": {"fill": "never", "latency": 1.0}}}})");
+    c.load(admob);
+    Use(std::string(R"({"networks": {"ADMOB": {")") + c.format + R"(": {"fill": "always", "latency": 0.2}}}})");
+    c.load(admob);
+    Seconds(0.5);
+    ASSERT_TRUE(c.ready(admob)) << "the newer request filled";
+    Seconds(1.0);
+    const AdFormat format = std::string(c.format) == "rewarded" ? AdFormat::Rewarded : AdFormat::Interstitial;
+    bool failed = false;
+    for (const auto& e : Events(format, Ev::kLoadFailed)) failed = failed || e.network == "ADMOB";
+    ASSERT_TRUE(failed) << "the older request has answered";
+    EXPECT_TRUE(c.ready(admob));
+  }
+}
+
 TEST_F(Adapters, ABannerPositionThatIsNeitherTopNorBottomLoadsAndReportsNothing) {
   ASSERT_TRUE(StartAds());
   test::SlotCounter slots;
