@@ -111,7 +111,7 @@ struct InputHook {
     // Back on the keyboard or a controller is the ad's close control, as a
     // phone's back button is: a player without a mouse is never stuck behind
     // an ad. The consent form wants a real answer, so back leaves it up.
-    if ((Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::PadB)) &&
+    if ((Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::PadB) || Input::GetKeyDown(Key::PadBack)) &&
         Presenter::Current().kind == Presenter::Kind::Ad)
       Presenter::PressClose();
     Input::EndFrame();

@@ -195,6 +195,7 @@ TEST_F(Kits, InAWindowBackOnTheKeysOrTheControllerIsTheAdsCloseControl) {
       {engine::Key::Escape, 5.5, {"earned", "closed"}},
       {engine::Key::PadB, 5.5, {"earned", "closed"}},
       {engine::Key::PadB, 2.5, {"closed"}},  // left early: no reward, as with the close control
+      {engine::Key::PadBack, 5.5, {"earned", "closed"}},
       {engine::Key::PadA, 5.5, {}},
       {engine::Key::Return, 5.5, {}},
   };
@@ -224,7 +225,7 @@ TEST_F(Kits, InAWindowBackOnTheKeysOrTheControllerIsTheAdsCloseControl) {
   Use("{}", false);
   StartScene([] {});
   ASSERT_TRUE(Presenter::ShowConsentForm([](bool) {}));
-  for (engine::Key key : {engine::Key::Escape, engine::Key::PadB}) {
+  for (engine::Key key : {engine::Key::Escape, engine::Key::PadB, engine::Key::PadBack}) {
     engine::Input::QueueKeyDown(key);
     engine::Input::QueueKeyUp(key);
   }
