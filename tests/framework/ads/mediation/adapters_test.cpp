@@ -186,35 +186,48 @@ TEST_F(Adapters, TheAdmobBannerStaysHiddenAfterLoadingUntilTheOrderShowsIt) {
 }
 
 // Two loads in flight: the older one answers last, with a failure. What the
-// newer one brought must stay held and showable.
-TEST_F(Adapters, ALateAdmobLoadFailureLeavesTheNewerFullScreenAdHeld) {
+// newer one brought must stay ready to show, on every network.
+TEST_F(Adapters, ALateLoadFailureLeavesTheNewerFullScreenAdReady) {
+  using CorvaneGames::AdsManager::AdapterState;
+  using CorvaneGames::AdsManager::AdNetwork;
   struct Case {
+    const char* network;
     const char* format;  // the policy's member
-    std::function<void(AdmobAds&)> load;
-    std::function<bool(const AdmobAds&)> ready;
   } cases[] = {
-      {"interstitial", [](AdmobAds& a) { a.LoadInterstitial(); },
-       [](const AdmobAds& a) { return a.interstitial && a.interstitial->CanShowAd(); }},
-      {"rewarded", [](AdmobAds& a) { a.LoadReward(); },
-       [](const AdmobAds& a) { return a.rewardedAd && a.rewardedAd->CanShowAd(); }},
+      {"ADMOB", "interstitial"}, {"ADMOB", "rewarded"},     {"APPLOVIN", "interstitial"},
+      {"APPLOVIN", "rewarded"},  {"UNITY", "interstitial"}, {"UNITY", "rewarded"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.format);
+    SCOPED_TRACE(std::string(c.network) + " " + c.format);
     engine::ResetRun();
+    ClearEvents();
     ASSERT_TRUE(StartAds());
-    AdmobAds& admob = *AdmobAds::instance;
-    Use(std::string(R"({"networks": {"ADMOB": {")") + c.format + R"(": {"fill": "never", "latency": 1.0}}}})");
-    c.load(admob);
-    Use(std::string(R"({"networks": {"ADMOB": {")") + c.format + R"(": {"fill": "always", "latency": 0.2}}}})");
-    c.load(admob);
+    const std::string net = c.network;
+    AdNetwork* adapter = net == "ADMOB"      ? static_cast<AdNetwork*>(AdmobAds::instance.get())
+                         : net == "APPLOVIN" ? static_cast<AdNetwork*>(Applovin::instance.get())
+                                             : static_cast<AdNetwork*>(UnityAds::instance.get());
+    ASSERT_NE(adapter, nullptr);
+    const bool rewarded = std::string(c.format) == "rewarded";
+    auto load = [&] { rewarded ? adapter->LoadReward() : adapter->LoadInterstitial(); };
+    auto ready = [&] {
+      const AdapterState s = adapter->State();
+      return rewarded ? s.rewardedReady : s.interstitialReady;
+    };
+    auto policy = [&](const char* member) {
+      return R"({"networks": {")" + net + R"(": {")" + c.format + R"(": )" + member + "}}}";
+    };
+    Use(policy(R"({"fill": "never", "latency": 1.0})"));
+    load();
+    Use(policy(R"({"fill": "always", "latency": 0.2})"));
+    load();
     Seconds(0.5);
-    ASSERT_TRUE(c.ready(admob)) << "the newer request filled";
+    ASSERT_TRUE(ready()) << "the newer request filled";
     Seconds(1.0);
-    const AdFormat format = std::string(c.format) == "rewarded" ? AdFormat::Rewarded : AdFormat::Interstitial;
     bool failed = false;
-    for (const auto& e : Events(format, Ev::kLoadFailed)) failed = failed || e.network == "ADMOB";
+    for (const auto& e : Events(rewarded ? AdFormat::Rewarded : AdFormat::Interstitial, Ev::kLoadFailed))
+      failed = failed || e.network == net;
     ASSERT_TRUE(failed) << "the older request has answered";
-    EXPECT_TRUE(c.ready(admob));
+    EXPECT_TRUE(ready());
   }
 }
 
