@@ -275,9 +275,12 @@ TEST_F(Kits, InAWindowTheConsentFormIsAnsweredWithTheKeysOrTheController) {
     EXPECT_EQ(agreed, c.agreed);
     EXPECT_EQ(Presenter::covering(), !c.agreed.has_value());
     EXPECT_EQ(Presenter::Current().consentFocus, c.focus);
+    Presenter::Reset();  // its answer would land on this case's `agreed`
   }
   // A form shown again starts without a focus.
-  ASSERT_TRUE(Presenter::covering());
+  ASSERT_TRUE(Presenter::ShowConsentForm([](bool) {}));
+  Presenter::MoveConsentFocus(false);
+  ASSERT_EQ(Presenter::Current().consentFocus, Focus::Refuse);
   Presenter::AnswerConsent(true);
   ASSERT_TRUE(Presenter::ShowConsentForm([](bool) {}));
   EXPECT_EQ(Presenter::Current().consentFocus, Focus::None);
