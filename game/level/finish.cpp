@@ -10,7 +10,9 @@ using CorvaneGames::AdsManager::AdsManager;
 
 void Finish::Start() {
   finish = false;
-  if (auto* ads = AdsManager::instance.get()) ads->LoadInterstitial();
+  // Entered before the configuration has loaded there is no manager yet: the
+  // load then waits for it, so the way out of this level has its ad.
+  AdsManager::LoadInterstitialWhenReady();
 }
 
 void Finish::OnTriggerEnter2D(engine::Collider2D& other) {

@@ -33,8 +33,9 @@ void PauseMenu::Update() {
     const bool driving = !Finish::finish && !Cars::dead;
     if (button->activeSelf() != driving) button->SetActive(driving);
   }
-  // Esc, or a game controller's Start.
-  if (!engine::Input::GetKeyDown(engine::Key::Escape) && !engine::Input::GetKeyDown(engine::Key::PadStart)) return;
+  // Esc, or a game controller's Start or Back.
+  using engine::Input, engine::Key;
+  if (!Input::GetKeyDown(Key::Escape) && !Input::GetKeyDown(Key::PadStart) && !Input::GetKeyDown(Key::PadBack)) return;
   if (isOpen()) {
     Close();
   } else {

@@ -5,7 +5,9 @@
 // pointer events a finger makes, and B takes a dialog's way back. The focused
 // button is shown a little larger; a focused slider takes left and right for
 // its value. Only what the player could tap counts: under an open dialog,
-// only the dialog's buttons, switches and sliders.
+// only the dialog's buttons, switches and sliders. Esc and the controller's
+// Back are not this navigator's: the menu's quit question and the level's
+// pause menu take them, each as its screen's own way back.
 //
 // Focus shows only once the player has used the controller or the keys, and
 // from then on a dialog that opens starts with its first button focused, so

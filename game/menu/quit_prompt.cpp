@@ -19,7 +19,8 @@ void QuitPrompt::No() {
 }
 
 void QuitPrompt::Update() {
-  if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+  // A controller's Back is the phone's back button: the same way back as Esc.
+  if (!engine::Input::GetKeyDown(engine::Key::Escape) && !engine::Input::GetKeyDown(engine::Key::PadBack)) return;
   if (isOpen()) {
     No();
     return;

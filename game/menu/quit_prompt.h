@@ -1,6 +1,7 @@
 #pragma once
-// The menu's "Quit?" question: Esc (the back button on a phone) asks it, the
-// settings panel's Quit button too; yes ends the game, no or Esc again closes it.
+// The menu's "Quit?" question: Esc (the back button on a phone, a controller's
+// Back) asks it, the settings panel's Quit button too; yes ends the game, no or
+// Esc again closes it.
 // With another dialog open, Esc is that dialog's way back instead.
 #include <vector>
 

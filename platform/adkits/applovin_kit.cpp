@@ -1,8 +1,10 @@
 #include "platform/adkits/applovin_kit.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "platform/adkits/id_forms.h"
 #include "platform/adkits/kit_common.h"
@@ -29,6 +31,11 @@ struct State {
   std::vector<std::string> keywords;
   std::map<std::string, BannerState> banners;
   std::map<std::string, bool> interstitialReady, rewardedReady;
+  // Loads are numbered as they are asked; per map and unit, the number of
+  // the load whose fill made it ready. A failure of an older load answering
+  // late leaves that ad where it is.
+  uint64_t loads = 0;
+  std::map<std::pair<const void*, std::string>, uint64_t> filledBy;
   void Clear() {
     sdkKey.clear();
     initialized = consent = ageRestricted = doNotSell = false;
@@ -36,6 +43,8 @@ struct State {
     banners.clear();
     interstitialReady.clear();
     rewardedReady.clear();
+    loads = 0;
+    filledBy.clear();
   }
 };
 
@@ -93,10 +102,22 @@ void LoadFullScreen(const std::string& id, KitFormat format, std::map<std::strin
                     AdErrorEvent& failed) {
   Sandbox::Draw draw;
   auto error = LoadOutcome(id, format, draw);
-  WorkerFor(kNet).After(draw.latency, [id, error, ready, &loaded, &failed] {
+  uint64_t number = 0;
+  {
+    std::lock_guard lock(S().mutex);
+    number = ++S().loads;
+  }
+  WorkerFor(kNet).After(draw.latency, [id, error, ready, number, &loaded, &failed] {
     {
       std::lock_guard lock(S().mutex);
-      (S().*ready)[id] = !error;
+      State& s = S();
+      uint64_t& filled = s.filledBy[{&(s.*ready), id}];
+      if (!error) {
+        (s.*ready)[id] = true;
+        filled = number;
+      } else if (filled < number) {
+        (s.*ready)[id] = false;
+      }
     }
     if (error) {
       failed.Raise(id, *error);

@@ -14,6 +14,7 @@ namespace {
 struct State {
   std::optional<FullScreenAd> ad;
   std::function<void(bool)> consent;  // set while the form is up
+  Presenter::ConsentFocus consentFocus = Presenter::ConsentFocus::None;
   double shownAt = 0;
   std::vector<Presenter::BannerStrip> banners;
   std::vector<std::pair<uint64_t, std::function<void(bool)>>> coverListeners;
@@ -61,6 +62,7 @@ bool Presenter::ShowConsentForm(std::function<void(bool)> onAnswer) {
   if (covering() || !onAnswer) return false;
   s.shownAt = SandboxClock::Now();
   s.consent = std::move(onAnswer);
+  s.consentFocus = ConsentFocus::None;
   NotifyCover(true);
   return true;
 }
@@ -105,8 +107,35 @@ void Presenter::AnswerConsent(bool agreed) {
   if (!s.consent) return;
   auto answer = std::move(s.consent);
   s.consent = nullptr;
+  s.consentFocus = ConsentFocus::None;
   NotifyCover(false);
   answer(agreed);
+}
+
+void Presenter::MoveConsentFocus(bool towardsAgree) {
+  State& s = S();
+  if (!s.consent) return;
+  if (s.consentFocus == ConsentFocus::None) {
+    s.consentFocus = ConsentFocus::Refuse;
+    return;
+  }
+  s.consentFocus = towardsAgree ? ConsentFocus::Agree : ConsentFocus::Refuse;
+}
+
+void Presenter::PressConsentFocus() {
+  State& s = S();
+  if (!s.consent) return;
+  switch (s.consentFocus) {
+    case ConsentFocus::None:
+      s.consentFocus = ConsentFocus::Refuse;
+      break;
+    case ConsentFocus::Agree:
+      AnswerConsent(true);
+      break;
+    case ConsentFocus::Refuse:
+      AnswerConsent(false);
+      break;
+  }
 }
 
 Presenter::Layout Presenter::LayoutFor(int width, int height) {
@@ -141,6 +170,7 @@ Presenter::View Presenter::Current() {
   v.banners = s.banners;
   if (s.consent) {
     v.kind = Kind::Consent;
+    v.consentFocus = s.consentFocus;
   } else if (s.ad) {
     v.kind = Kind::Ad;
     v.network = s.ad->network;
@@ -156,6 +186,7 @@ void Presenter::Reset() {
   const bool was = covering();
   s.ad.reset();
   s.consent = nullptr;
+  s.consentFocus = ConsentFocus::None;
   s.banners.clear();
   if (was) NotifyCover(false);
 }

@@ -62,6 +62,14 @@ class Presenter {
   static void PressClose();
   static void AnswerConsent(bool agreed);
 
+  // The consent form on the keys or a controller. The focus is hidden until
+  // the first key, which only shows it, on refuse: the answer that shares
+  // nothing, so a stray press never agrees for the player. Then left and
+  // right move it, and Press answers with it.
+  enum class ConsentFocus { None, Agree, Refuse };
+  static void MoveConsentFocus(bool towardsAgree);
+  static void PressConsentFocus();
+
   struct Layout {
     PixelRect close, agree, refuse, panel;
   };
@@ -78,6 +86,7 @@ class Presenter {
     KitNetwork network = KitNetwork::Admob;
     KitFormat format = KitFormat::Interstitial;
     int countdown = 0;  // whole seconds left before a rewarded ad pays; 0 once it does
+    ConsentFocus consentFocus = ConsentFocus::None;
   };
   static View Current();
 

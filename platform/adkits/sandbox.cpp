@@ -1,5 +1,7 @@
 #include "platform/adkits/sandbox.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <random>
 
 #include "platform/adkits/kit_worker.h"
@@ -110,10 +112,22 @@ struct InputHook {
         Presenter::Press(e.position.x, e.position.y, Screen::width(), Screen::height());
     // Back on the keyboard or a controller is the ad's close control, as a
     // phone's back button is: a player without a mouse is never stuck behind
-    // an ad. The consent form wants a real answer, so back leaves it up.
-    if ((Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::PadB)) &&
-        Presenter::Current().kind == Presenter::Kind::Ad)
+    // an ad. The consent form wants a real answer, so back leaves it up; the
+    // arrows and A, Enter or Space give one.
+    const auto went = [](std::initializer_list<Key> keys) {
+      return std::any_of(keys.begin(), keys.end(), [](Key k) { return Input::GetKeyDown(k); });
+    };
+    if (Presenter::Current().kind == Presenter::Kind::Consent) {
+      if (went({Key::PadLeft, Key::Left})) Presenter::MoveConsentFocus(true);
+      if (went({Key::PadRight, Key::Right})) Presenter::MoveConsentFocus(false);
+      // Its two answers sit side by side: up and down only bring the focus up.
+      if (went({Key::PadUp, Key::Up, Key::PadDown, Key::Down}) &&
+          Presenter::Current().consentFocus == Presenter::ConsentFocus::None)
+        Presenter::MoveConsentFocus(false);
+      if (went({Key::PadA, Key::Return, Key::Space})) Presenter::PressConsentFocus();
+    } else if (went({Key::Escape, Key::PadB, Key::PadBack})) {
       Presenter::PressClose();
+    }
     Input::EndFrame();
   }
 };

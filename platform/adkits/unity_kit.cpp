@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -24,6 +25,11 @@ struct State {
   bool initialized = false;
   bool initFailed = false;
   std::map<std::string, bool> ready;
+  // Loads are numbered as they are asked; per placement, the number of the
+  // load whose fill made it ready. A failure of an older load answering late
+  // leaves that ad where it is.
+  uint64_t loads = 0;
+  std::map<std::string, uint64_t> filledBy;
   Advertisement::BannerPosition bannerPosition = Advertisement::BannerPosition::BOTTOM_CENTER;
   bool bannerLoaded = false;
   bool bannerShowing = false;
@@ -32,6 +38,8 @@ struct State {
     gameId.clear();
     testMode = initialized = initFailed = false;
     ready.clear();
+    loads = 0;
+    filledBy.clear();
     bannerPosition = Advertisement::BannerPosition::BOTTOM_CENTER;
     bannerLoaded = bannerShowing = false;
   }
@@ -197,10 +205,21 @@ std::string Advertisement::gameId() {
 void Advertisement::Load(const std::string& placementId, std::shared_ptr<IUnityAdsLoadListener> listener) {
   Sandbox::Draw draw;
   auto error = LoadOutcome(placementId, FormatOf(placementId), draw);
-  WorkerFor(kNet).After(draw.latency, [placementId, error, listener = std::move(listener)] {
+  uint64_t number = 0;
+  {
+    std::lock_guard lock(S().mutex);
+    number = ++S().loads;
+  }
+  WorkerFor(kNet).After(draw.latency, [placementId, error, number, listener = std::move(listener)] {
     {
       std::lock_guard lock(S().mutex);
-      S().ready[placementId] = !error;
+      uint64_t& filled = S().filledBy[placementId];
+      if (!error) {
+        S().ready[placementId] = true;
+        filled = number;
+      } else if (filled < number) {
+        S().ready[placementId] = false;
+      }
     }
     if (!listener) return;
     if (error) {

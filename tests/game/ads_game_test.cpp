@@ -8,7 +8,9 @@
 #include "framework/ads/config/json_server.h"
 #include "framework/ads/mediation/ads_manager.h"
 #include "game/level/ad_pause.h"
+#include "game/level/finish.h"
 #include "game/level/loading.h"
+#include "game/level/panel_finish.h"
 #include "game/level/pause_menu.h"
 #include "game/scenes/ads_objects.h"
 #include "platform/adkits/presenter.h"
@@ -122,6 +124,34 @@ TEST_F(OverlayRequests, AMenuThatStartsAfterTheConfigurationAsksForItsLoadAtOnce
   SceneManager::LoadScene(0);
   Seconds(1);
   EXPECT_EQ(Count("load-request"), before + 3) << "one load per network and visit";
+}
+
+// A level entered while the configuration is still on its way: its own
+// load, asked at its start, reaches the manager once there is one, and the
+// overlay after its finish line has an ad to show.
+TEST_F(OverlayRequests, ALevelStartedBeforeTheConfigurationLoadedGetsItsInterstitialForTheFinish) {
+  test::LocalHttp server;
+  ASSERT_TRUE(server.running());
+  server.Serve("/config.json", test::Reply(200, "{}", "application/json").Delay(1.0));
+  SetConfigUrl(server.Url("/config.json"));
+  StartGame(0);
+  Frames(2);
+  SceneManager::LoadScene(1);
+  Frames(2);
+  ASSERT_EQ(Scene(), 1);
+  ASSERT_FALSE(AdsManager::instance) << "the level must start before the configuration";
+  ASSERT_TRUE(test::PumpUntil([] { return static_cast<bool>(AdsManager::instance); }, 10));
+  ASSERT_TRUE(Until([] { return AdsManager::AdapterStates()[0].initialized; }, 2));
+  Seconds(0.5);
+  for (const char* network : {"ADMOB", "APPLOVIN", "UNITY"}) EXPECT_EQ(Count("load-request", network), 1u) << network;
+  EXPECT_EQ(Count("loaded"), 3u);
+
+  Finish::finish = true;
+  PanelFinish::StartFinishPanel();
+  ASSERT_TRUE(Until([] { return engine::GameObject::Find("Next") != nullptr; }, 5));
+  ASSERT_TRUE(Click("Next"));
+  ASSERT_TRUE(Until([this] { return Count("shown") == 1; }, 12)) << "the overlay after the finish shows the ad";
+  EXPECT_EQ(Count("order-exhausted"), 0u);
 }
 
 TEST_F(GameAds, AnAdOverTheLoadingOverlayHoldsItAndTheNextSceneLoadsAfterItCloses) {

@@ -310,8 +310,47 @@ TEST_P(RatingBack, TheRatingPromptThatOpensByItselfStartsOnLaterAndBackPutsItOff
   EXPECT_EQ(Prefs::GetInt("StarPreviewDone", 0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pad, RatingBack, ::testing::Values(Key::PadB, Key::Escape),
-                         [](const auto& info) { return info.param == Key::PadB ? "B" : "Escape"; });
+INSTANTIATE_TEST_SUITE_P(Pad, RatingBack, ::testing::Values(Key::PadB, Key::Escape, Key::PadBack),
+                         [](const auto& info) {
+                           return info.param == Key::PadB ? "B" : info.param == Key::Escape ? "Escape" : "Back";
+                         });
+
+// The controller's Back button is the way back everywhere Esc is one: the
+// menu's question, the top dialog's own way back, the pause menu.
+TEST_F(Pad, TheControllersBackButtonGoesBackAsEscDoes) {
+  struct Case {
+    const char* name;
+    int scene;
+    std::vector<Key> before;  // what brings the screen to the state under test
+    const char* expectOpen;   // what is up after Back ("" for nothing)
+    const char* expectGone;
+  } cases[] = {
+      {"the menu asks Quit?", 0, {}, "Quit Dialog", ""},
+      {"Back again answers no", 0, {Key::PadBack}, "", "Quit Dialog"},
+      {"a level pauses", 1, {}, "Pause Menu", ""},
+      {"and goes on", 1, {Key::PadStart}, "", "Pause Menu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::ResetRun();
+    if (c.scene == 0) {
+      StartGame(0);
+      Frames(2);
+    } else {
+      StartLevel();
+    }
+    Taps(c.before);
+    Taps({Key::PadBack});
+    if (*c.expectOpen) {
+      EXPECT_NE(GameObject::Find(c.expectOpen), nullptr);
+    }
+    if (*c.expectGone) {
+      EXPECT_EQ(GameObject::Find(c.expectGone), nullptr);
+    }
+    EXPECT_EQ(engine::Time::timeScale, std::string(c.expectOpen) == "Pause Menu" ? 0 : 1);
+    EXPECT_FALSE(engine::Engine::quitRequested()) << "Back never ends the game by itself";
+  }
+}
 
 TEST_F(Pad, EscapeOnTheWayIntoALevelAsksNothing) {
   StartGame(0);

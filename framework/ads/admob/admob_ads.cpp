@@ -146,9 +146,9 @@ void AdmobAds::LoadInterstitial() {
       _Inters, request, [self](std::shared_ptr<kit::InterstitialAd> ad, std::optional<kit::AdError> error) {
         AdsManager::PostTo(self, [ad = std::move(ad), error = std::move(error)](AdmobAds& a) {
           if (error || !ad) {
+            // Whatever is held now came from a later request (this one dropped
+            // the ad before it): a late failure of an older one leaves it alone.
             Trace(AdFormat::Interstitial, kLoadFailed, error ? Describe(*error) : "no ad");
-            if (a.interstitial) a.interstitial->Destroy();
-            a.interstitial.reset();
             return;
           }
           Trace(AdFormat::Interstitial, kLoaded, a._Inters);
@@ -201,9 +201,9 @@ void AdmobAds::LoadReward() {
       _Reward, request, [self](std::shared_ptr<kit::RewardedAd> ad, std::optional<kit::AdError> error) {
         AdsManager::PostTo(self, [ad = std::move(ad), error = std::move(error)](AdmobAds& a) {
           if (error || !ad) {
+            // Whatever is held now came from a later request (this one dropped
+            // the ad before it): a late failure of an older one leaves it alone.
             Trace(AdFormat::Rewarded, kLoadFailed, error ? Describe(*error) : "no ad");
-            if (a.rewardedAd) a.rewardedAd->Destroy();
-            a.rewardedAd.reset();
             return;
           }
           Trace(AdFormat::Rewarded, kLoaded, a._Reward);

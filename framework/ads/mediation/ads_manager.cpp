@@ -145,12 +145,15 @@ void AdsManager::OnEnable() {
 
 void AdsManager::Start() {
   started_ = true;
+  const bool askedBefore = intersLoadBeforeStart_ || intersLoadBeforeManager_;
+  intersLoadBeforeManager_ = false;
   if (ServerUnits{}.settings.ads.NoAdsMode.get()) return;
   gameObject().AddComponent<AdmobAds>();
   gameObject().AddComponent<Applovin>();
   gameObject().AddComponent<UnityAds>();
-  // The menu asks at the end of loading, the moment the manager exists.
-  if (intersLoadBeforeStart_) LoadInterstitial();
+  // The menu asks at the end of loading, the moment the manager exists; a
+  // level may have asked even before that.
+  if (askedBefore) LoadInterstitial();
 }
 
 void AdsManager::OnDestroy() {
@@ -220,6 +223,16 @@ void AdsManager::LoadInterstitial() {
   if (!started_) intersLoadBeforeStart_ = true;
   if (!(useIntersTime && timeInters)) ForEachAdapter(kEveryNetwork, [](AdNetwork& a) { a.LoadInterstitial(); });
   intersShown = false;
+}
+
+void AdsManager::LoadInterstitialWhenReady() {
+  if (AdsManager* manager = instance.get()) {
+    manager->LoadInterstitial();
+    return;
+  }
+  if (intersLoadBeforeManager_) return;
+  intersLoadBeforeManager_ = true;
+  engine::Debug::Log("Interstitial load asked before the ads manager exists: asked again at its start");
 }
 
 void AdsManager::ShowInterstitial() {

@@ -119,6 +119,11 @@ class AdsManager : public engine::Component {
   void ShowInterstitial();
   void LoadReward();
   void ShowReward();
+  // An interstitial load for whoever may come before the manager: asked of
+  // the manager now, or, while there is none yet (the remote configuration
+  // is still loading), of the manager the end of loading adds, at its start.
+  // A level entered that early still has its ad for the way out.
+  static void LoadInterstitialWhenReady();
   // Empties the six reward slots and OnInitailizeComplete.
   static void DestroyRewardCallBack();
 
@@ -153,6 +158,7 @@ class AdsManager : public engine::Component {
   // asked again of them then.
   bool started_ = false;
   bool intersLoadBeforeStart_ = false;
+  static inline engine::RunValue<bool> intersLoadBeforeManager_{false};
   // The intervals as copied when enabled, used when the ad settings are gone.
   float bannerInterval_ = 0;
   float intersInterval_ = 0;

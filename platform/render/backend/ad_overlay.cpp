@@ -134,6 +134,15 @@ void AdOverlay::Draw(int width, int height) {
     DrawText("We and our partners use data on this device to show ads.", static_cast<int>(unit * 0.035f), w / 2,
              l.panel.y + l.panel.h * 0.4f);
     DrawText("Do you agree?", static_cast<int>(unit * 0.035f), w / 2, l.panel.y + l.panel.h * 0.52f);
+    // The focus of a player on the keys or a controller: a light frame around the answer.
+    const adkits::PixelRect* focused = view.consentFocus == Presenter::ConsentFocus::Agree    ? &l.agree
+                                       : view.consentFocus == Presenter::ConsentFocus::Refuse ? &l.refuse
+                                                                                              : nullptr;
+    if (focused) {
+      const float ring = std::max(3.0f, unit * 0.008f);
+      Fill(renderer_, {focused->x - ring, focused->y - ring, focused->w + 2 * ring, focused->h + 2 * ring},
+           {240, 240, 245});
+    }
     Fill(renderer_, l.agree, {46, 150, 80});
     Fill(renderer_, l.refuse, {150, 60, 60});
     DrawText("Agree", static_cast<int>(l.agree.h * 0.45f), l.agree.x + l.agree.w / 2, l.agree.y + l.agree.h / 2);

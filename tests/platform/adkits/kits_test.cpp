@@ -5,6 +5,9 @@
 // watched to the end.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "platform/adkits/admob_kit.h"
 #include "platform/adkits/applovin_kit.h"
 #include "platform/adkits/consent_kit.h"
@@ -195,6 +198,7 @@ TEST_F(Kits, InAWindowBackOnTheKeysOrTheControllerIsTheAdsCloseControl) {
       {engine::Key::Escape, 5.5, {"earned", "closed"}},
       {engine::Key::PadB, 5.5, {"earned", "closed"}},
       {engine::Key::PadB, 2.5, {"closed"}},  // left early: no reward, as with the close control
+      {engine::Key::PadBack, 5.5, {"earned", "closed"}},
       {engine::Key::PadA, 5.5, {}},
       {engine::Key::Return, 5.5, {}},
   };
@@ -224,12 +228,62 @@ TEST_F(Kits, InAWindowBackOnTheKeysOrTheControllerIsTheAdsCloseControl) {
   Use("{}", false);
   StartScene([] {});
   ASSERT_TRUE(Presenter::ShowConsentForm([](bool) {}));
-  for (engine::Key key : {engine::Key::Escape, engine::Key::PadB}) {
+  for (engine::Key key : {engine::Key::Escape, engine::Key::PadB, engine::Key::PadBack}) {
     engine::Input::QueueKeyDown(key);
     engine::Input::QueueKeyUp(key);
   }
   Frames(2);
   EXPECT_TRUE(Presenter::covering());
+}
+
+// A player without a mouse answers the consent form with the arrows and A,
+// Enter or Space. The first key only shows the focus, on the answer that
+// shares nothing, so a stray press never agrees for them.
+TEST_F(Kits, InAWindowTheConsentFormIsAnsweredWithTheKeysOrTheController) {
+  using engine::Key;
+  using Focus = Presenter::ConsentFocus;
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    std::optional<bool> agreed;  // empty: still up
+    Focus focus;                 // shown afterwards, while still up
+  } cases[] = {
+      {"nothing pressed shows no focus", {}, std::nullopt, Focus::None},
+      {"the first A shows the focus on refuse", {Key::PadA}, std::nullopt, Focus::Refuse},
+      {"a stick push shows it there too", {Key::PadLeft}, std::nullopt, Focus::Refuse},
+      {"A twice refuses", {Key::PadA, Key::PadA}, false, Focus::None},
+      {"Enter twice refuses", {Key::Return, Key::Return}, false, Focus::None},
+      {"left to agree and A", {Key::PadDown, Key::PadLeft, Key::PadA}, true, Focus::None},
+      {"arrow keys and Space", {Key::Right, Key::Left, Key::Space}, true, Focus::None},
+      {"left and back right refuses", {Key::PadA, Key::PadLeft, Key::PadRight, Key::PadA}, false, Focus::None},
+      {"left stays on agree", {Key::PadA, Key::PadLeft, Key::PadLeft}, std::nullopt, Focus::Agree},
+      {"back keys leave it up", {Key::PadA, Key::Escape, Key::PadB, Key::PadBack}, std::nullopt, Focus::Refuse},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::ResetRun();
+    Use("{}", false);
+    StartScene([] {});
+    std::optional<bool> agreed;
+    ASSERT_TRUE(Presenter::ShowConsentForm([&agreed](bool a) { agreed = a; }));
+    for (Key key : c.keys) {
+      engine::Input::QueueKeyDown(key);
+      Frames(1);
+      engine::Input::QueueKeyUp(key);
+      Frames(1);
+    }
+    EXPECT_EQ(agreed, c.agreed);
+    EXPECT_EQ(Presenter::covering(), !c.agreed.has_value());
+    EXPECT_EQ(Presenter::Current().consentFocus, c.focus);
+    Presenter::Reset();  // its answer would land on this case's `agreed`
+  }
+  // A form shown again starts without a focus.
+  ASSERT_TRUE(Presenter::ShowConsentForm([](bool) {}));
+  Presenter::MoveConsentFocus(false);
+  ASSERT_EQ(Presenter::Current().consentFocus, Focus::Refuse);
+  Presenter::AnswerConsent(true);
+  ASSERT_TRUE(Presenter::ShowConsentForm([](bool) {}));
+  EXPECT_EQ(Presenter::Current().consentFocus, Focus::None);
 }
 
 struct UnityListener : unity::IUnityAdsInitializationListener,

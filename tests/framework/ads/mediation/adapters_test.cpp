@@ -185,6 +185,52 @@ TEST_F(Adapters, TheAdmobBannerStaysHiddenAfterLoadingUntilTheOrderShowsIt) {
   EXPECT_EQ(slots.bannerFailedShow, 1);
 }
 
+// Two loads in flight: the older one answers last, with a failure. What the
+// newer one brought must stay ready to show, on every network.
+TEST_F(Adapters, ALateLoadFailureLeavesTheNewerFullScreenAdReady) {
+  using CorvaneGames::AdsManager::AdapterState;
+  using CorvaneGames::AdsManager::AdNetwork;
+  struct Case {
+    const char* network;
+    const char* format;  // the policy's member
+  } cases[] = {
+      {"ADMOB", "interstitial"}, {"ADMOB", "rewarded"},     {"APPLOVIN", "interstitial"},
+      {"APPLOVIN", "rewarded"},  {"UNITY", "interstitial"}, {"UNITY", "rewarded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.network) + " " + c.format);
+    engine::ResetRun();
+    ClearEvents();
+    ASSERT_TRUE(StartAds());
+    const std::string net = c.network;
+    AdNetwork* adapter = net == "ADMOB"      ? static_cast<AdNetwork*>(AdmobAds::instance.get())
+                         : net == "APPLOVIN" ? static_cast<AdNetwork*>(Applovin::instance.get())
+                                             : static_cast<AdNetwork*>(UnityAds::instance.get());
+    ASSERT_NE(adapter, nullptr);
+    const bool rewarded = std::string(c.format) == "rewarded";
+    auto load = [&] { rewarded ? adapter->LoadReward() : adapter->LoadInterstitial(); };
+    auto ready = [&] {
+      const AdapterState s = adapter->State();
+      return rewarded ? s.rewardedReady : s.interstitialReady;
+    };
+    auto policy = [&](const char* member) {
+      return R"({"networks": {")" + net + R"(": {")" + c.format + R"(": )" + member + "}}}";
+    };
+    Use(policy(R"({"fill": "never", "latency": 1.0})"));
+    load();
+    Use(policy(R"({"fill": "always", "latency": 0.2})"));
+    load();
+    Seconds(0.5);
+    ASSERT_TRUE(ready()) << "the newer request filled";
+    Seconds(1.0);
+    bool failed = false;
+    for (const auto& e : Events(rewarded ? AdFormat::Rewarded : AdFormat::Interstitial, Ev::kLoadFailed))
+      failed = failed || e.network == net;
+    ASSERT_TRUE(failed) << "the older request has answered";
+    EXPECT_TRUE(ready());
+  }
+}
+
 TEST_F(Adapters, ABannerPositionThatIsNeitherTopNorBottomLoadsAndReportsNothing) {
   ASSERT_TRUE(StartAds());
   test::SlotCounter slots;
