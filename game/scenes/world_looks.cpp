@@ -53,10 +53,10 @@ engine::ParallaxLayer* Layer(const char* name, std::shared_ptr<engine::Sprite> s
 
 }  // namespace
 
-// A level holds every vehicle but shows only the selected one, so a vehicle's
-// pictures are asked for when it first wakes (MyCars switches the others off
-// before they do): a level build paints or loads only what it shows, and a
-// vehicle chosen later still gets its own pictures when it is switched on.
+// A vehicle's pictures are asked for when it first wakes, and a vehicle that
+// is built but not shown is switched off before it wakes (MyCars): a level
+// build paints or loads only what it shows, and a vehicle switched on later
+// still gets its own pictures then.
 class VehicleLooks final : public engine::Component {
  public:
   explicit VehicleLooks(const VehicleDef& def) : def_(def) {}

@@ -73,9 +73,10 @@ TEST_F(Level, OnlyTheSelectedVehicleRuns) {
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Car").size(), 1u);
 }
 
-// The level holds every vehicle but paints only the one it shows; a restart
-// after another vehicle was chosen must show that vehicle's pictures, not the
-// ones kept in memory from the last build.
+// The level builds and paints only the vehicle it shows, and another one only
+// when asked for (switched off, unpainted); a restart after another vehicle
+// was chosen must show that vehicle's pictures, not the ones kept in memory
+// from the last build.
 TEST_F(Level, ShowsTheSelectedVehiclesPicturesAndOnlyThoseAlsoAfterARestartWithAnother) {
   Prefs::SetInt("Cars2", 1);
   Prefs::SetInt("Cars4", 1);
@@ -91,11 +92,17 @@ TEST_F(Level, ShowsTheSelectedVehiclesPicturesAndOnlyThoseAlsoAfterARestartWithA
       ASSERT_NE(body, nullptr);
     }
     ASSERT_EQ(body->name(), "Car " + std::to_string(selected));
-    const auto* cars = FindObjectOfType<MyCars>();
+    auto* cars = FindObjectOfType<MyCars>();
     ASSERT_NE(cars, nullptr);
     for (const VehicleDef& def : Content().vehicles) {
-      GameObject* car = cars->CarsActive.at(static_cast<size_t>(def.index)).get();
+      const auto at = static_cast<size_t>(def.index);
+      EXPECT_EQ(at < cars->CarsActive.size() && cars->CarsActive[at], def.index == selected)
+          << "vehicle " << def.index << " is built only when shown or asked for";
+    }
+    for (const VehicleDef& def : Content().vehicles) {
+      GameObject* car = cars->Car(def.index);
       ASSERT_NE(car, nullptr);
+      EXPECT_EQ(car->activeSelf(), def.index == selected);
       const bool shown = def.index == selected;
       const auto pictures = car->GetComponentsInChildren<engine::SpriteRenderer>(true);
       ASSERT_EQ(pictures.size(), 3u + static_cast<size_t>(def.totalBox)) << "body, two wheels, the crates";
@@ -111,6 +118,8 @@ TEST_F(Level, ShowsTheSelectedVehiclesPicturesAndOnlyThoseAlsoAfterARestartWithA
         }
       }
     }
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Car").size(), 1u) << "the vehicles asked for stay off";
+    EXPECT_EQ(GameObject::FindWithTag("Car"), body);
   }
 }
 
