@@ -82,11 +82,12 @@ void BuildFinish(const LevelDef& def, const Terrain& terrain) {
 
 void BuildPickups(const LevelDef& def, const Terrain& terrain) {
   auto* holder = GameObject::Create("Pickups");
+  PickupPictures seen;
   for (const PickupDef& p : def.pickups) {
     auto* pickup = GameObject::Create(p.tag, &holder->transform());
     pickup->SetTag(p.tag);
     pickup->transform().SetPosition({p.x, terrain.HeightAt(p.x) + p.height, 0});
-    const float radius = AddPickupLook(*pickup, p.tag);
+    const float radius = AddPickupLook(*pickup, p.tag, &seen);
     auto* circle = pickup->AddComponent<engine::CircleCollider2D>();
     circle->SetRadius(radius);
     circle->SetIsTrigger(true);

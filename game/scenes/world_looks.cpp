@@ -1,5 +1,6 @@
 #include "game/scenes/world_looks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -109,8 +110,17 @@ void AddCrateLook(GameObject& box, float size, VehicleLooks* looks) {
   }
 }
 
-float AddPickupLook(GameObject& pickup, std::string_view tag) {
-  Picture(pickup, PickupSprite(tag), kPickups);
+float AddPickupLook(GameObject& pickup, std::string_view tag, PickupPictures* seen) {
+  std::shared_ptr<engine::Sprite> sprite;
+  if (seen) {
+    auto& byTag = seen->byTag;
+    auto it = std::find_if(byTag.begin(), byTag.end(), [tag](const auto& e) { return e.first == tag; });
+    if (it == byTag.end()) it = byTag.insert(byTag.end(), {std::string(tag), PickupSprite(tag)});
+    sprite = it->second;
+  } else {
+    sprite = PickupSprite(tag);
+  }
+  Picture(pickup, std::move(sprite), kPickups);
   if (tag == "Fuel") return 0.45f;
   return 0.35f;
 }

@@ -413,8 +413,11 @@ namespace {
 void EraseFrom(World::Index& map, const std::string& key, GameObject* go) {
   auto it = map.find(key);
   if (it == map.end()) return;
-  std::erase(it->second, go);
-  if (it->second.empty()) map.erase(it);
+  // An object is in a list once, and mostly near its end: lists are in the
+  // order objects were made, and a tag is mostly set just after that.
+  auto& list = it->second;
+  if (auto at = std::find(list.rbegin(), list.rend(), go); at != list.rend()) list.erase(std::next(at).base());
+  if (list.empty()) map.erase(it);
 }
 
 void InsertOrdered(std::vector<GameObject*>& list, GameObject* go, uint64_t (*order)(const GameObject*)) {
