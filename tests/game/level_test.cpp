@@ -26,7 +26,9 @@
 #include "platform/physics/all.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/animator.h"
+#include "platform/render/shape_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/strip_renderer.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -491,6 +493,20 @@ class LevelFiles : public test::GameRun {
     GameObject* finish = GameObject::FindWithTag("Finish");
     return finish ? finish->transform().position().x : -1;
   }
+  // The ground's fill and surface band lie along its collider (both meshes
+  // are kept between builds of the same shape); returns where the road ends.
+  static float GroundEnd() {
+    GameObject* ground = GameObject::Find("Ground");
+    if (!ground) return -1;
+    const auto& road = ground->GetComponent<engine::EdgeCollider2D>()->points();
+    const auto* band = ground->GetComponent<engine::StripRenderer>();
+    const auto* fill = ground->GetComponent<engine::ShapeRenderer>();
+    EXPECT_EQ(band->points(), road);
+    EXPECT_EQ(fill->points().size(), road.size() * 2);
+    for (size_t i = 0; i < road.size() && 2 * i < fill->points().size(); ++i)
+      EXPECT_EQ(fill->points()[2 * i], road[i]) << "fill point " << i;
+    return road.empty() ? -1 : road.back().x;
+  }
 
   test::TempDir dir_;
   std::optional<std::string> saved_;
@@ -503,13 +519,17 @@ TEST_F(LevelFiles, ARestartBuildsTheLevelFileAsItIsNow) {
   StartGame(1);
   Frames(1);
   EXPECT_FLOAT_EQ(FinishX(), 120);
+  const float shortEnd = GroundEnd();
   engine::SceneManager::LoadScene(1);
   Frames(2);
   EXPECT_FLOAT_EQ(FinishX(), 120) << "unchanged: the same level";
+  EXPECT_FLOAT_EQ(GroundEnd(), shortEnd);
   WriteLevelOne(1500);
   engine::SceneManager::LoadScene(1);
   Frames(2);
   EXPECT_FLOAT_EQ(FinishX(), 1500);
+  EXPECT_GT(GroundEnd(), 1500) << "the ground, its fill and band reach past the new finish";
+  EXPECT_LT(shortEnd, 1500);
 }
 
 }  // namespace
