@@ -14,8 +14,9 @@ namespace {
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-// The last few long areas are kept; below this many points one is quick to cut.
-constexpr size_t kKeptMeshes = 4;
+// The last two long areas are kept (a level and the one before);
+// below this many points one is quick to cut.
+constexpr size_t kKeptMeshes = 2;
 constexpr size_t kKeptFromPoints = 2 * kChunkTriangles;
 
 }  // namespace

@@ -16,8 +16,9 @@ namespace {
 constexpr float kMaxMiter = 4.0f;
 // A pathological tile length must not turn one band into millions of quads.
 constexpr double kMaxQuads = 200000;
-// The last few long bands are kept; below this many points a band is quick to build.
-constexpr size_t kKeptBands = 4;
+// The last two long bands are kept (a level and the one before);
+// below this many points a band is quick to build.
+constexpr size_t kKeptBands = 2;
 constexpr size_t kKeptFromPoints = 2 * kChunkTriangles;
 
 Vector2 Normalized(Vector2 v) {
