@@ -255,15 +255,19 @@ void LevelRatio(benchmark::State& state) {
 }
 BENCHMARK(LevelRatio)->Unit(benchmark::kMillisecond);
 
-// Building the level: the game's scene builder (terrain, vehicles, pickups,
+// Building the level: the game's scene builder (terrain, vehicle, pickups,
 // backdrop, interface) against the same Box2D world built bare
 // (LevelBuildRatio; the goal is at most 1.5). Both sides also take down what
-// the previous build made: the bare world when it goes out of scope, the game
-// its previous level scene, as a Restart or Next does.
+// came before: the bare world when it goes out of scope, the game its
+// previous scene.
 //   /0  a restart in a running game: the pictures are in memory, as every
-//       level after the first finds them;
-//   /1  the first level after a start: the level's pictures come from the
-//       disk cache, the rest of the game's state is as on /0.
+//       level after the first finds them; the level replaces the last one;
+//   /1  the first level after a start: the game's pictures in memory are
+//       dropped, the menu is built again from the disk cache and drawn once
+//       (not timed), and the level, replacing it, reads from the disk cache
+//       the pictures the menu did not;
+//   /2  every picture of the level from the disk cache (none in memory, the
+//       pictures dropped in the timed part), replacing the last level.
 void LevelBuildRatio(benchmark::State& state) {
   const LevelDef def = LoadLevel(kLevel);
   const VehicleDef& v = *Content().Vehicle(1);
@@ -275,23 +279,41 @@ void LevelBuildRatio(benchmark::State& state) {
   engine::ResetRun();
   engine::Prefs::UseMemory();
   BeginRun();
+  engine::Engine::Start(0);  // the menu, so that its pictures are in the disk cache too
+  engine::Engine::Frame(kFrame);
   engine::Engine::Start(kLevel);  // the level that the first restart replaces
-  bench::SideBySide(
-      state,
-      [&] {
-        if (state.range(0)) ClearGameArtCache();
-        engine::Engine::Start(kLevel);
-      },
-      [&] {
-        b2World world({0, -9.81f});
-        benchmark::DoNotOptimize(BuildBare(world, def, v));
-      },
-      bench::Measure::ThreadCpu, 1e3, "ms");
+  const bool first = state.range(0) == 1, cold = state.range(0) == 2;
+  double gameTime = 0, bareTime = 0;
+  const auto clock = bench::Measure::ThreadCpu;
+  for (auto _ : state) {
+    if (first) {
+      ClearGameArtCache();
+      engine::Engine::Start(0);
+      engine::Engine::Frame(kFrame);
+    }
+    const double t0 = bench::Seconds(clock);
+    if (cold) ClearGameArtCache();
+    engine::Engine::Start(kLevel);
+    const double t1 = bench::Seconds(clock);
+    {
+      b2World world({0, -9.81f});
+      benchmark::DoNotOptimize(BuildBare(world, def, v));
+    }
+    const double t2 = bench::Seconds(clock);
+    gameTime += t1 - t0;
+    bareTime += t2 - t1;
+  }
+  // As bench::SideBySide reports it; the menu's build in /1 is in neither.
+  if (const double n = static_cast<double>(state.iterations()); n > 0) {
+    state.counters["game_ms"] = gameTime / n * 1e3;
+    state.counters["bare_ms"] = bareTime / n * 1e3;
+    state.counters["ratio"] = bareTime > 0 ? gameTime / bareTime : 0;
+  }
   engine::ResetRun();
   ArtDiskCache::Disable();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
-BENCHMARK(LevelBuildRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelBuildRatio)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -281,15 +281,20 @@ GameContent ParseContent(const std::string& jsonText, const std::string& file) {
 
 std::filesystem::path AssetDir() {
   if (const char* env = std::getenv("CRATE_ASSET_DIR"); env && *env) return env;
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (const auto& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
-                                  exe.parent_path().parent_path() / "share" / "crate-hauler" / "assets"}) {
-      if (std::filesystem::exists(candidate / "game.json", ec)) return candidate;
+  // Where the program lies does not change while it runs, and the content was
+  // read from the folder found first: every level build asks again.
+  static const std::filesystem::path found = [] {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+      for (const auto& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
+                                    exe.parent_path().parent_path() / "share" / "crate-hauler" / "assets"}) {
+        if (std::filesystem::exists(candidate / "game.json", ec)) return candidate;
+      }
     }
-  }
-  return CRATE_ASSET_DIR;
+    return std::filesystem::path(CRATE_ASSET_DIR);
+  }();
+  return found;
 }
 
 const GameContent& Content() {

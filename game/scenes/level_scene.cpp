@@ -19,6 +19,7 @@
 #include "game/scenes/level_ui.h"
 #include "game/scenes/vehicle_builder.h"
 #include "game/scenes/world_looks.h"
+#include "game/state/saved_values.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/run_value.h"
 #include "platform/physics/all.h"
@@ -81,11 +82,12 @@ void BuildFinish(const LevelDef& def, const Terrain& terrain) {
 
 void BuildPickups(const LevelDef& def, const Terrain& terrain) {
   auto* holder = GameObject::Create("Pickups");
+  PickupPictures seen;
   for (const PickupDef& p : def.pickups) {
     auto* pickup = GameObject::Create(p.tag, &holder->transform());
     pickup->SetTag(p.tag);
     pickup->transform().SetPosition({p.x, terrain.HeightAt(p.x) + p.height, 0});
-    const float radius = AddPickupLook(*pickup, p.tag);
+    const float radius = AddPickupLook(*pickup, p.tag, &seen);
     auto* circle = pickup->AddComponent<engine::CircleCollider2D>();
     circle->SetRadius(radius);
     circle->SetIsTrigger(true);
@@ -95,18 +97,22 @@ void BuildPickups(const LevelDef& def, const Terrain& terrain) {
 
 void BuildVehicles(const GameContent& content, const Terrain& terrain) {
   auto* root = GameObject::Create("Cars");
-  // Created before the vehicles, so that it switches all but the selected one
-  // off before any of them wakes.
+  // Created before the vehicle, so that it switches off whatever is not
+  // shown before it wakes. Only the selected vehicle is built now; the others
+  // only if something asks MyCars for them.
   auto* my = root->AddComponent<MyCars>();
   int highest = 0;
   for (const auto& v : content.vehicles) highest = std::max(highest, v.index);
-  my->CarsActive.resize(static_cast<size_t>(highest) + 1);
+  my->CarsMade.resize(static_cast<size_t>(highest) + 1);
+  const float groundY = terrain.HeightAt(kStartX);
   for (const auto& v : content.vehicles) {
     if (v.index < 1) continue;
-    const engine::Vector2 at{kStartX, terrain.HeightAt(kStartX) + RideHeight(v) + 0.05f};
-    my->CarsActive[static_cast<size_t>(v.index)] =
-        BuildVehicle(v, StoredTuning(v.index, content), at, &root->transform());
+    my->CarsMade[static_cast<size_t>(v.index)] = [def = &v, &content, groundY](engine::Transform* parent) {
+      const engine::Vector2 at{kStartX, groundY + RideHeight(*def) + 0.05f};
+      return BuildVehicle(*def, StoredTuning(def->index, content), at, parent);
+    };
   }
+  my->Car(my->ChooseEntry(Saved::SelectedVehicle(), true));
 }
 
 void BuildCamera(const StageDef& stage, const Terrain& terrain) {

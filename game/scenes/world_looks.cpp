@@ -1,5 +1,6 @@
 #include "game/scenes/world_looks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -53,10 +54,10 @@ engine::ParallaxLayer* Layer(const char* name, std::shared_ptr<engine::Sprite> s
 
 }  // namespace
 
-// A level holds every vehicle but shows only the selected one, so a vehicle's
-// pictures are asked for when it first wakes (MyCars switches the others off
-// before they do): a level build paints or loads only what it shows, and a
-// vehicle chosen later still gets its own pictures when it is switched on.
+// A vehicle's pictures are asked for when it first wakes, and a vehicle that
+// is built but not shown is switched off before it wakes (MyCars): a level
+// build paints or loads only what it shows, and a vehicle switched on later
+// still gets its own pictures then.
 class VehicleLooks final : public engine::Component {
  public:
   explicit VehicleLooks(const VehicleDef& def) : def_(def) {}
@@ -109,8 +110,17 @@ void AddCrateLook(GameObject& box, float size, VehicleLooks* looks) {
   }
 }
 
-float AddPickupLook(GameObject& pickup, std::string_view tag) {
-  Picture(pickup, PickupSprite(tag), kPickups);
+float AddPickupLook(GameObject& pickup, std::string_view tag, PickupPictures* seen) {
+  std::shared_ptr<engine::Sprite> sprite;
+  if (seen) {
+    auto& byTag = seen->byTag;
+    auto it = std::find_if(byTag.begin(), byTag.end(), [tag](const auto& e) { return e.first == tag; });
+    if (it == byTag.end()) it = byTag.insert(byTag.end(), {std::string(tag), PickupSprite(tag)});
+    sprite = it->second;
+  } else {
+    sprite = PickupSprite(tag);
+  }
+  Picture(pickup, std::move(sprite), kPickups);
   if (tag == "Fuel") return 0.45f;
   return 0.35f;
 }

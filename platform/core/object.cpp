@@ -7,7 +7,7 @@ namespace {
 std::atomic<uint64_t> g_nextId{0};
 }
 
-Object::Object() : life_(std::make_shared<char>(0)), id_(++g_nextId) {}
+Object::Object() : id_(++g_nextId) {}
 Object::~Object() = default;
 
 }  // namespace engine

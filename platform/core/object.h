@@ -7,7 +7,10 @@
 namespace engine {
 
 // Objects carry a life token: a Ref reads empty once the object is freed, so a
-// class-wide instance pointer can never dangle across a scene change.
+// class-wide instance pointer can never dangle across a scene change. The
+// token is made when it is first asked for (main thread, as every scene
+// call): most objects of a scene are never referred to that way, and a level
+// makes and frees hundreds of them.
 class Object {
  public:
   Object();
@@ -15,11 +18,14 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  std::weak_ptr<const void> lifeToken() const { return life_; }
+  std::weak_ptr<const void> lifeToken() const {
+    if (!life_) life_ = std::make_shared<char>(0);
+    return life_;
+  }
   uint64_t instanceId() const { return id_; }
 
  private:
-  std::shared_ptr<const void> life_;
+  mutable std::shared_ptr<const void> life_;
   uint64_t id_;
 };
 

@@ -7,6 +7,13 @@
 #include "platform/core/scheduler.h"
 
 namespace engine::detail {
+namespace {
+
+// Names and tags whose lists are kept while empty; past this many the empty
+// ones go (a game that numbers its objects would otherwise grow without end).
+constexpr size_t kKeptNames = 2048;
+
+}  // namespace
 
 World& World::Get() {
   static World world;
@@ -48,6 +55,7 @@ void World::Attach(GameObject& go, std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = &go;
   raw->serial_ = ++nextComponent_;
+  if (go.components_.empty()) go.components_.reserve(4);  // most objects have a few: one allocation
   go.components_.push_back(std::move(c));
   components_.push_back(raw);
   if (inBatch() || (go.scene_ && go.scene_ == staged_.get())) {
@@ -298,12 +306,15 @@ void World::FreePending() {
   // walks into a freed parent or child.
   // Many at once (a scene going) leave the finders' lists in one sweep: taken
   // out one by one, each would search lists as long as the "Untagged" one.
+  // Their emptied lists stay for the next scene, which mostly uses the same
+  // names again (a level started over), unless the names have grown many.
   const bool sweep = toFree_.size() > 32;
   if (sweep) {
     for (Index* index : {&byName_, &byTag_}) {
+      const bool prune = index->size() > kKeptNames;
       for (auto it = index->begin(); it != index->end();) {
         std::erase_if(it->second, [](const GameObject* go) { return go->destroyed_; });
-        it = it->second.empty() ? index->erase(it) : std::next(it);
+        it = prune && it->second.empty() ? index->erase(it) : std::next(it);
       }
     }
   }
@@ -413,8 +424,11 @@ namespace {
 void EraseFrom(World::Index& map, const std::string& key, GameObject* go) {
   auto it = map.find(key);
   if (it == map.end()) return;
-  std::erase(it->second, go);
-  if (it->second.empty()) map.erase(it);
+  // An object is in a list once, and mostly near its end: lists are in the
+  // order objects were made, and a tag is mostly set just after that.
+  auto& list = it->second;
+  if (auto at = std::find(list.rbegin(), list.rend(), go); at != list.rend()) list.erase(std::next(at).base());
+  if (list.empty()) map.erase(it);
 }
 
 void InsertOrdered(std::vector<GameObject*>& list, GameObject* go, uint64_t (*order)(const GameObject*)) {

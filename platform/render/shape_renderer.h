@@ -2,6 +2,7 @@
 // A filled polygon in local coordinates (terrain hills, ground, simple
 // backgrounds), concave allowed. The outline is triangulated once, when it is
 // set, and only transformed per frame.
+#include <memory>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -22,10 +23,12 @@ class ShapeRenderer : public Drawable {
   // into one upright quad per segment rather than ear-clipped, because the
   // long slivers of a clipped outline cost a software rasteriser many times
   // their area. Returns false (and draws nothing) for fewer than two points.
+  // A long area set again with the same line and baseline (a level started
+  // over) reuses the mesh cut before.
   bool SetArea(const std::vector<Vector2>& top, float bottom);
-  const std::vector<Vector2>& points() const { return points_; }
+  const std::vector<Vector2>& points() const { return mesh_->points; }
   // Index triples into points().
-  const std::vector<int>& triangles() const { return triangles_; }
+  const std::vector<int>& triangles() const { return mesh_->triangles; }
 
   Color color() const { return color_; }
   void SetColor(Color c) { color_ = c; }
@@ -40,11 +43,21 @@ class ShapeRenderer : public Drawable {
   bool Bounds(WorldRect& out, const DrawView& view) const override;
 
  private:
-  std::vector<Vector2> points_;
-  std::vector<int> triangles_;
+  // Immutable once made, so renderers of the same area can hold the same one.
+  struct Mesh {
+    std::vector<Vector2> points;
+    std::vector<int> triangles;
+    std::vector<MeshChunk> chunks;  // empty: drawn whole
+    WorldRect localBounds;
+    bool area = false;  // made by SetArea: point 2i+1 is the baseline under point 2i
+    float bottom = 0;
+    bool IsArea(const std::vector<Vector2>& top, float bottom) const;
+  };
+  static const std::shared_ptr<const Mesh>& Empty();
+  static std::vector<std::shared_ptr<const Mesh>>& Kept();
+
+  std::shared_ptr<const Mesh> mesh_ = Empty();
   std::vector<Color> vertexColors_;
-  std::vector<MeshChunk> chunks_;  // empty: drawn whole
-  WorldRect localBounds_;
   Color color_ = Color::White();
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/run_value.h"
 #include "platform/render/mesh_chunks.h"
 #include "platform/render/texture2d.h"
 
@@ -15,6 +16,10 @@ namespace {
 constexpr float kMaxMiter = 4.0f;
 // A pathological tile length must not turn one band into millions of quads.
 constexpr double kMaxQuads = 200000;
+// The last two long bands are kept (a level and the one before);
+// below this many points a band is quick to build.
+constexpr size_t kKeptBands = 2;
+constexpr size_t kKeptFromPoints = 2 * kChunkTriangles;
 
 Vector2 Normalized(Vector2 v) {
   const float m = v.magnitude();
@@ -62,12 +67,13 @@ void StripRenderer::SetTexture(std::shared_ptr<Texture2D> texture, float tileLen
   Rebuild();
 }
 
+std::vector<std::shared_ptr<const StripRenderer::Band>>& StripRenderer::Kept() {
+  static RunValue<std::vector<std::shared_ptr<const Band>>> kept;
+  return kept.get();
+}
+
 void StripRenderer::Rebuild() {
-  static uint64_t revisions = 0;
-  revision_ = ++revisions;
-  local_.clear();
-  quadIndices_.clear();
-  chunks_.clear();
+  band_.reset();
   tile_ = 0;
   const size_t n = points_.size();
   if (n < 2 || width_ <= 0) return;
@@ -84,6 +90,39 @@ void StripRenderer::Rebuild() {
     }
   }
 
+  // A long band is kept for whoever builds the same shape next; comparing
+  // the points costs far less than the mitres and cuts.
+  const bool keep = n > kKeptFromPoints;
+  auto& kept = Kept();
+  if (keep) {
+    for (size_t i = 0; i < kept.size(); ++i) {
+      const Band& b = *kept[i];
+      if (b.width == width_ && b.offset == offset_ && b.tile == tile_ && b.points == points_) {
+        band_ = kept[i];
+        std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
+                    kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return;
+      }
+    }
+  }
+  band_ = Build();
+  if (keep) {
+    kept.insert(kept.begin(), band_);
+    if (kept.size() > kKeptBands) kept.pop_back();
+  }
+}
+
+std::shared_ptr<const StripRenderer::Band> StripRenderer::Build() const {
+  static uint64_t revisions = 0;
+  auto band = std::make_shared<Band>();
+  band->points = points_;
+  band->width = width_;
+  band->offset = offset_;
+  band->tile = tile_;
+  band->revision = ++revisions;
+  const size_t n = points_.size();
+  std::vector<LocalVertex>& local = band->local;
+
   // The two edges at every point, mitred so that neighbouring quads meet.
   std::vector<Vector2> top(n), bottom(n);
   const float up = offset_ + width_ / 2, down = offset_ - width_ / 2;
@@ -97,11 +136,11 @@ void StripRenderer::Rebuild() {
     bottom[i] = points_[i] + m * (down * miter);
   }
 
-  auto quad = [this](Vector2 tl, Vector2 tr, Vector2 br, Vector2 bl, float u0, float u1) {
-    local_.push_back({tl, {u0, 0}});
-    local_.push_back({tr, {u1, 0}});
-    local_.push_back({br, {u1, 1}});
-    local_.push_back({bl, {u0, 1}});
+  auto quad = [&local](Vector2 tl, Vector2 tr, Vector2 br, Vector2 bl, float u0, float u1) {
+    local.push_back({tl, {u0, 0}});
+    local.push_back({tr, {u1, 0}});
+    local.push_back({br, {u1, 1}});
+    local.push_back({bl, {u0, 1}});
   };
   double along = 0;  // length of the line before the current segment
   for (size_t i = 0; i + 1 < n; ++i) {
@@ -127,41 +166,43 @@ void StripRenderer::Rebuild() {
     }
     along += len;
   }
-  localBounds_ = WorldRect::Around(local_.front().position);
-  for (const LocalVertex& v : local_) localBounds_.Encapsulate(v.position);
-  if (local_.size() / 4 > static_cast<size_t>(2 * kChunkTriangles)) {
+  band->localBounds = WorldRect::Around(local.front().position);
+  for (const LocalVertex& v : local) band->localBounds.Encapsulate(v.position);
+  if (local.size() / 4 > static_cast<size_t>(2 * kChunkTriangles)) {
     std::vector<Vector2> positions;
-    positions.reserve(local_.size());
-    for (const LocalVertex& v : local_) positions.push_back(v.position);
-    for (int a = 0; a + 3 < static_cast<int>(local_.size()); a += 4)
-      quadIndices_.insert(quadIndices_.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
-    chunks_ = ChunkTriangles(positions, quadIndices_);
+    positions.reserve(local.size());
+    for (const LocalVertex& v : local) positions.push_back(v.position);
+    for (int a = 0; a + 3 < static_cast<int>(local.size()); a += 4)
+      band->quadIndices.insert(band->quadIndices.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
+    band->chunks = ChunkTriangles(positions, band->quadIndices);
   }
+  return band;
 }
 
 void StripRenderer::BuildMesh(DrawMesh& out, const DrawView& view) const {
-  if (local_.empty()) return;
+  if (!band_ || band_->local.empty()) return;
+  const std::vector<LocalVertex>& local = band_->local;
   const Affine2D xf = Affine2D::Of(transform());
   if (tile_ > 0) out.texture = texture_.get();
   WorldRect box;
-  if (!chunks_.empty() && CullBox(view.rect, box)) {
-    AppendVisibleChunks(out, chunks_, quadIndices_, local_.size(), xf, box, [&](int i) {
-      const LocalVertex& v = local_[static_cast<size_t>(i)];
+  if (!band_->chunks.empty() && CullBox(view.rect, box)) {
+    AppendVisibleChunks(out, band_->chunks, band_->quadIndices, local.size(), xf, box, [&](int i) {
+      const LocalVertex& v = local[static_cast<size_t>(i)];
       out.AddVertex(xf.Apply(v.position), color_, v.uv);
     });
     return;
   }
   const int base = static_cast<int>(out.vertices.size());
-  for (const LocalVertex& v : local_) out.AddVertex(xf.Apply(v.position), color_, v.uv);
-  for (int q = 0; q < static_cast<int>(local_.size() / 4); ++q) {
+  for (const LocalVertex& v : local) out.AddVertex(xf.Apply(v.position), color_, v.uv);
+  for (int q = 0; q < static_cast<int>(local.size() / 4); ++q) {
     const int a = base + q * 4;
     out.AddQuad(a, a + 1, a + 2, a + 3);
   }
 }
 
 bool StripRenderer::Bounds(WorldRect& out, const DrawView& /*view*/) const {
-  if (local_.empty()) return false;
-  out = Transformed(localBounds_, Affine2D::Of(transform()));
+  if (!band_ || band_->local.empty()) return false;
+  out = Transformed(band_->localBounds, Affine2D::Of(transform()));
   return true;
 }
 

@@ -3,7 +3,9 @@
 // sand or snow edge on top of a terrain polygon. Coloured, or textured with
 // the texture repeated along the band; the texture's top row lies on the left
 // of the line's direction (above a line drawn left to right). The band is
-// built once when its shape changes and only transformed per frame.
+// built once when its shape changes and only transformed per frame; a long
+// band built again with the same shape (a level started over) reuses the
+// one built before.
 #include <memory>
 #include <vector>
 
@@ -39,11 +41,12 @@ class StripRenderer : public Drawable {
   float tileLength() const { return tile_; }
 
   // Quads of the band in local units, for tests and tools.
-  size_t quadCount() const { return local_.size() / 4; }
-  // Changes whenever the band's shape does, and is never the same for two
-  // bands of a run: a picture of the band made at one revision is stale at
-  // another (the colour, the texture's pixels and the transform aside).
-  uint64_t revision() const { return revision_; }
+  size_t quadCount() const { return band_ ? band_->local.size() / 4 : 0; }
+  // Changes whenever the band's shape does, and two bands of a run share one
+  // only when they are the same shape: a picture of the band made at one
+  // revision is stale at another (the colour, the texture's pixels and the
+  // transform aside).
+  uint64_t revision() const { return band_ ? band_->revision : 0; }
 
   void BuildMesh(DrawMesh& out, const DrawView& view) const override;
   bool Bounds(WorldRect& out, const DrawView& view) const override;
@@ -53,7 +56,20 @@ class StripRenderer : public Drawable {
     Vector2 position;
     Vector2 uv;
   };
+  // A built band with what it was built from. Immutable once made, so
+  // renderers of the same shape can hold the same one.
+  struct Band {
+    std::vector<Vector2> points;
+    float width = 0, offset = 0, tile = 0;
+    std::vector<LocalVertex> local;  // four per quad: top-left, top-right, bottom-right, bottom-left
+    std::vector<int> quadIndices;    // two triangles per quad, for culling a long band by the view
+    std::vector<MeshChunk> chunks;   // empty: drawn whole
+    WorldRect localBounds;
+    uint64_t revision = 0;
+  };
   void Rebuild();
+  std::shared_ptr<const Band> Build() const;
+  static std::vector<std::shared_ptr<const Band>>& Kept();
 
   std::vector<Vector2> points_;
   float width_ = 0.5f;
@@ -62,11 +78,7 @@ class StripRenderer : public Drawable {
   float requestedTile_ = 0;
   Color color_ = Color::White();
   std::shared_ptr<Texture2D> texture_;
-  std::vector<LocalVertex> local_;  // four per quad: top-left, top-right, bottom-right, bottom-left
-  std::vector<int> quadIndices_;    // two triangles per quad, for culling a long band by the view
-  std::vector<MeshChunk> chunks_;   // empty: drawn whole
-  WorldRect localBounds_;
-  uint64_t revision_ = 0;
+  std::shared_ptr<const Band> band_;  // null: nothing to draw
 };
 
 }  // namespace engine

@@ -26,7 +26,9 @@
 #include "platform/physics/all.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/animator.h"
+#include "platform/render/shape_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/strip_renderer.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -73,9 +75,10 @@ TEST_F(Level, OnlyTheSelectedVehicleRuns) {
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Car").size(), 1u);
 }
 
-// The level holds every vehicle but paints only the one it shows; a restart
-// after another vehicle was chosen must show that vehicle's pictures, not the
-// ones kept in memory from the last build.
+// The level builds and paints only the vehicle it shows, and another one only
+// when asked for (switched off, unpainted); a restart after another vehicle
+// was chosen must show that vehicle's pictures, not the ones kept in memory
+// from the last build.
 TEST_F(Level, ShowsTheSelectedVehiclesPicturesAndOnlyThoseAlsoAfterARestartWithAnother) {
   Prefs::SetInt("Cars2", 1);
   Prefs::SetInt("Cars4", 1);
@@ -91,11 +94,17 @@ TEST_F(Level, ShowsTheSelectedVehiclesPicturesAndOnlyThoseAlsoAfterARestartWithA
       ASSERT_NE(body, nullptr);
     }
     ASSERT_EQ(body->name(), "Car " + std::to_string(selected));
-    const auto* cars = FindObjectOfType<MyCars>();
+    auto* cars = FindObjectOfType<MyCars>();
     ASSERT_NE(cars, nullptr);
     for (const VehicleDef& def : Content().vehicles) {
-      GameObject* car = cars->CarsActive.at(static_cast<size_t>(def.index)).get();
+      const auto at = static_cast<size_t>(def.index);
+      EXPECT_EQ(at < cars->CarsActive.size() && cars->CarsActive[at], def.index == selected)
+          << "vehicle " << def.index << " is built only when shown or asked for";
+    }
+    for (const VehicleDef& def : Content().vehicles) {
+      GameObject* car = cars->Car(def.index);
       ASSERT_NE(car, nullptr);
+      EXPECT_EQ(car->activeSelf(), def.index == selected);
       const bool shown = def.index == selected;
       const auto pictures = car->GetComponentsInChildren<engine::SpriteRenderer>(true);
       ASSERT_EQ(pictures.size(), 3u + static_cast<size_t>(def.totalBox)) << "body, two wheels, the crates";
@@ -111,6 +120,8 @@ TEST_F(Level, ShowsTheSelectedVehiclesPicturesAndOnlyThoseAlsoAfterARestartWithA
         }
       }
     }
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Car").size(), 1u) << "the vehicles asked for stay off";
+    EXPECT_EQ(GameObject::FindWithTag("Car"), body);
   }
 }
 
@@ -482,6 +493,20 @@ class LevelFiles : public test::GameRun {
     GameObject* finish = GameObject::FindWithTag("Finish");
     return finish ? finish->transform().position().x : -1;
   }
+  // The ground's fill and surface band lie along its collider (both meshes
+  // are kept between builds of the same shape); returns where the road ends.
+  static float GroundEnd() {
+    GameObject* ground = GameObject::Find("Ground");
+    if (!ground) return -1;
+    const auto& road = ground->GetComponent<engine::EdgeCollider2D>()->points();
+    const auto* band = ground->GetComponent<engine::StripRenderer>();
+    const auto* fill = ground->GetComponent<engine::ShapeRenderer>();
+    EXPECT_EQ(band->points(), road);
+    EXPECT_EQ(fill->points().size(), road.size() * 2);
+    for (size_t i = 0; i < road.size() && 2 * i < fill->points().size(); ++i)
+      EXPECT_EQ(fill->points()[2 * i], road[i]) << "fill point " << i;
+    return road.empty() ? -1 : road.back().x;
+  }
 
   test::TempDir dir_;
   std::optional<std::string> saved_;
@@ -494,13 +519,17 @@ TEST_F(LevelFiles, ARestartBuildsTheLevelFileAsItIsNow) {
   StartGame(1);
   Frames(1);
   EXPECT_FLOAT_EQ(FinishX(), 120);
+  const float shortEnd = GroundEnd();
   engine::SceneManager::LoadScene(1);
   Frames(2);
   EXPECT_FLOAT_EQ(FinishX(), 120) << "unchanged: the same level";
+  EXPECT_FLOAT_EQ(GroundEnd(), shortEnd);
   WriteLevelOne(1500);
   engine::SceneManager::LoadScene(1);
   Frames(2);
   EXPECT_FLOAT_EQ(FinishX(), 1500);
+  EXPECT_GT(GroundEnd(), 1500) << "the ground, its fill and band reach past the new finish";
+  EXPECT_LT(shortEnd, 1500);
 }
 
 }  // namespace

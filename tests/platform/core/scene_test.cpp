@@ -1,6 +1,9 @@
 // Scenes, finders, objects kept across loads, and asynchronous loads.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "tests/support/headless.h"
 
 using namespace engine;
@@ -72,6 +75,36 @@ TEST_F(Scenes, FindersSeeActiveObjectsOnlyFirstInCreationOrder) {
   b->SetTag("Untagged");
   EXPECT_EQ(GameObject::FindWithTag("Car"), nullptr);
   EXPECT_EQ(FindObjectOfType<Marker>(), GameObject::Find("MenuThing")->GetComponent<Marker>());
+}
+
+// A scene of many objects leaves the finders in one sweep that keeps the
+// emptied lists of its names for the next scene: the same names made again
+// are found, none of the objects gone ever is.
+TEST_F(Scenes, ABigSceneGoneLeavesNothingFindableAndItsNamesWorkForTheNext) {
+  static RunValue<int> round{0};
+  SceneManager::Register(3, "Crowd", [] {
+    ++round;
+    for (int i = 0; i < 40; ++i) GameObject::Create("Crowd")->SetTag(i == 39 ? "Last" : "Many");
+    GameObject::Create("Round " + std::to_string(round.get()));
+  });
+  SceneManager::LoadScene(3);
+  Frames(1);
+  ASSERT_NE(GameObject::Find("Crowd"), nullptr);
+  const uint64_t firstRound = GameObject::FindWithTag("Last")->instanceId();
+  SceneManager::LoadScene(3);
+  Frames(1);
+  EXPECT_EQ(GameObject::Find("Round 1"), nullptr);
+  EXPECT_NE(GameObject::Find("Round 2"), nullptr);
+  const auto many = GameObject::FindGameObjectsWithTag("Many");
+  ASSERT_EQ(many.size(), 39u);
+  for (const GameObject* go : many) EXPECT_GT(go->instanceId(), firstRound) << "one of the scene gone";
+  EXPECT_GT(GameObject::Find("Crowd")->instanceId(), firstRound);
+  SceneManager::LoadScene(1);
+  Frames(1);
+  EXPECT_EQ(GameObject::Find("Crowd"), nullptr);
+  EXPECT_EQ(GameObject::FindWithTag("Many"), nullptr);
+  EXPECT_EQ(GameObject::FindWithTag("Last"), nullptr);
+  EXPECT_NE(GameObject::FindWithTag("Finish"), nullptr);
 }
 
 TEST_F(Scenes, AsyncLoadReportsProgressAndStaysHiddenUntilActivated) {

@@ -241,6 +241,91 @@ TEST_F(MeshTest, AStripKeepsItsWidthRoundBendsAndCanLieOnTopOfTheLine) {
   EXPECT_EQ(count, 2);
 }
 
+// A level started over sets the same long ground again, and its band and fill
+// are taken from the ones built before; any change to what a mesh is made from
+// must build it anew, never hand back the kept one.
+std::vector<Vector2> Hills(float bump = 0) {
+  std::vector<Vector2> line;
+  for (int i = 0; i < 200; ++i)
+    line.push_back({static_cast<float>(i) * 0.5f, std::sin(static_cast<float>(i) * 0.3f) + (i == 120 ? bump : 0)});
+  return line;
+}
+
+std::vector<float> Flat(const DrawMesh& m) {
+  std::vector<float> out;
+  for (const DrawVertex& v : m.vertices) out.insert(out.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y});
+  out.insert(out.end(), m.indices.begin(), m.indices.end());
+  return out;
+}
+
+TEST_F(MeshTest, ALongBandOrAreaSetAgainTheSameWayIsReusedAndAnyChangeBuildsItAnew) {
+  auto grass = Texture2D::Create(32, 16), wide = Texture2D::Create(64, 16);
+  struct Band {
+    std::vector<Vector2> line = Hills();
+    float width = 0.9f, offset = 0.1f, tile = 0;
+    std::shared_ptr<Texture2D> texture;
+  };
+  auto strip = [&](const Band& b) {
+    auto* s = GameObject::Create("band")->AddComponent<StripRenderer>();
+    s->SetWidth(b.width);
+    s->SetOffset(b.offset);
+    s->SetTexture(b.texture, b.tile);
+    s->SetPoints(b.line);
+    return s;
+  };
+  auto meshOf = [&](const Drawable& d) {
+    DrawMesh m;
+    d.BuildMesh(m, view);
+    return Flat(m);
+  };
+  Band first;
+  first.texture = grass;
+  const StripRenderer* before = strip(first);
+  const StripRenderer* again = strip(first);
+  EXPECT_EQ(again->revision(), before->revision()) << "the same band, kept from before";
+  EXPECT_EQ(meshOf(*again), meshOf(*before));
+
+  struct Case {
+    const char* what;
+    Band band;
+  };
+  Band moved = first, wider = first, shifted = first, tiled = first, otherTexture = first, plain = first;
+  moved.line = Hills(0.25f);
+  wider.width = 1.2f;
+  shifted.offset = -0.1f;
+  tiled.tile = 3;
+  otherTexture.texture = wide;  // twice as wide: repeats twice as long
+  plain.texture = nullptr;
+  for (const Case& c : {Case{"one point moved", moved}, Case{"wider", wider}, Case{"offset", shifted},
+                        Case{"tile length", tiled}, Case{"texture size", otherTexture}, Case{"no texture", plain}}) {
+    SCOPED_TRACE(c.what);
+    const StripRenderer* changed = strip(c.band);
+    EXPECT_NE(changed->revision(), before->revision());
+    EXPECT_NE(meshOf(*changed), meshOf(*before));
+  }
+  // Still there after others were built in between.
+  EXPECT_EQ(meshOf(*strip(first)), meshOf(*before));
+
+  auto area = [&](const std::vector<Vector2>& line, float bottom) {
+    auto* s = GameObject::Create("fill")->AddComponent<ShapeRenderer>();
+    s->SetArea(line, bottom);
+    return s;
+  };
+  const ShapeRenderer* fill = area(Hills(), -60);
+  EXPECT_EQ(&area(Hills(), -60)->points(), &fill->points()) << "the same area, kept from before";
+  for (const auto& [line, bottom] : {std::pair{Hills(0.25f), -60.0f}, std::pair{Hills(), -50.0f}}) {
+    const ShapeRenderer* changed = area(line, bottom);
+    EXPECT_NE(&changed->points(), &fill->points());
+    EXPECT_NE(meshOf(*changed), meshOf(*fill));
+    EXPECT_NEAR(changed->points()[241].y, bottom, 1e-6f);
+    EXPECT_NEAR(changed->points()[240].y, line[120].y, 1e-6f);
+  }
+  // A kept area drops vertex colours set on the renderer that had it before.
+  auto* coloured = area(Hills(), -60);
+  coloured->SetVertexColors(std::vector<Color>(coloured->points().size(), Color::Black()));
+  EXPECT_TRUE(area(Hills(), -60)->vertexColors().empty());
+}
+
 TEST_F(MeshTest, AParallaxLayerFollowsTheCameraByItsFactorAndFillsTheView) {
   auto* go = GameObject::Create("far hills");
   go->transform().SetPosition({0, 1});
