@@ -207,19 +207,26 @@ Clip SoundFrom(const std::vector<uint8_t>& in) {
   return engine::AudioClip::Create(std::move(name), static_cast<int>(rate), std::move(samples));
 }
 
+std::map<std::string, Clip, std::less<>>& Sounds() {
+  static std::map<std::string, Clip, std::less<>> sounds;
+  return sounds;
+}
+
 // Made once per process, and read from the disk cache instead of synthesized
-// when it holds the sound.
-Clip Cached(const std::string& key, const std::function<Clip()>& make) {
-  static std::map<std::string, Clip, std::less<>> cache;
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  Clip clip;
-  if (auto bytes = ArtDiskCache::Load("sound", key)) clip = SoundFrom(*bytes);
-  if (!clip) {
-    clip = make();
-    if (clip && ArtDiskCache::enabled()) ArtDiskCache::Store("sound", key, SoundPayload(*clip));
-  }
-  return cache.emplace(key, clip).first->second;
+// when it holds the sound. Each is made when first played (or otherwise asked
+// for its samples): a start builds every sound player, but plays next to none.
+Clip Cached(const std::string& key, std::function<Clip()> make) {
+  auto& sounds = Sounds();
+  auto it = sounds.find(key);
+  if (it != sounds.end()) return it->second;
+  auto clip = engine::AudioClip::CreateLazy(key, [key, make = std::move(make)]() -> Clip {
+    if (auto bytes = ArtDiskCache::Load("sound", key))
+      if (Clip stored = SoundFrom(*bytes)) return stored;
+    Clip made = make();
+    if (made && ArtDiskCache::enabled()) ArtDiskCache::Store("sound", key, SoundPayload(*made));
+    return made;
+  });
+  return sounds.emplace(key, std::move(clip)).first->second;
 }
 
 }  // namespace
@@ -300,6 +307,8 @@ Clip GameSound(std::string_view name) {
   engine::Debug::LogWarning("GameSound: no sound named '" + std::string(name) + "'");
   return nullptr;
 }
+
+void ClearGameSoundCache() { Sounds().clear(); }
 
 Clip EngineLoop() { return Cached("Engine", SynthesizeEngineLoop); }
 

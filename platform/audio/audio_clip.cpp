@@ -22,4 +22,32 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int frequency, st
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::CreateLazy(std::string name, Maker make) {
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name_ = std::move(name);
+  clip->lazy_ = static_cast<bool>(make);
+  clip->make_ = std::move(make);
+  return clip;
+}
+
+bool AudioClip::made() const { return !lazy_ || made_.load(std::memory_order_acquire); }
+
+void AudioClip::Make() const {
+  Maker make = std::move(make_);
+  make_ = nullptr;
+  // The maker's clip went through Create, so its rate and samples are already
+  // in range; they are taken over, not copied.
+  if (std::shared_ptr<AudioClip> made = make ? make() : nullptr) {
+    const AudioClip& m = made->Made();
+    frequency_ = m.frequency_;
+    if (made.use_count() == 1)
+      data_ = std::move(m.data_);
+    else
+      data_ = m.data_;
+  } else {
+    Debug::LogWarning("AudioClip '" + name_ + "': its sound could not be made; it stays silent");
+  }
+  made_.store(true, std::memory_order_release);
+}
+
 }  // namespace engine
