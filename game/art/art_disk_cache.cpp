@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +17,10 @@
 namespace {
 
 constexpr char kMagic[4] = {'C', 'H', 'A', 'C'};
-// 2: the checksum runs in four lanes. The format is part of the file name as
-// well, so builds of either format sharing a cache dir do not overwrite each
-// other's entries back and forth.
-constexpr uint32_t kFormat = 2;
+// 3: the checksum runs in eight lanes (2: four, of another step). The format
+// is part of the file name as well, so builds of different formats sharing a
+// cache dir do not overwrite each other's entries back and forth.
+constexpr uint32_t kFormat = 3;
 // A sound loop is a few MB; anything far larger is not ours.
 constexpr uint64_t kMaxPayload = 64ull << 20;
 
@@ -39,11 +40,14 @@ uint64_t Fnv1a(std::span<const uint8_t> bytes, uint64_t h = kFnvOffset) {
   return h;
 }
 
-// The entry's checksum: FNV-1a's mixing over whole 64-bit words in four
-// independent lanes (each word waits only on the one four places before it,
-// so a start's few megabytes are checked at memory speed), then the lanes and
-// the bytes left over. Fed in pieces (the header, then the payload read
-// straight into its own buffer), it sums the same as over the entry at once.
+// The entry's checksum, over 64-bit words in eight independent lanes held in
+// registers: each lane takes its word by an xor, an odd multiply and a
+// rotation, every one of them undoable, so a word changed anywhere always
+// changes its lane, and the lanes (then the bytes left over) are folded
+// together the same way. A lane's step waits only on its own previous one, so
+// a start's few megabytes are checked at the multiplier's pace. Fed in pieces
+// (the header, then the payload read straight into its own buffer), it sums
+// the same as over the entry at once.
 class Checksum {
  public:
   void Add(std::span<const uint8_t> bytes) {
@@ -53,33 +57,55 @@ class Checksum {
       std::memcpy(carry_ + held_, bytes.data(), i);
       held_ += i;
       if (held_ < kBlock) return;
-      Mix(carry_);
+      Mix(carry_, 1);
       held_ = 0;
     }
-    for (; i + kBlock <= bytes.size(); i += kBlock) Mix(bytes.data() + i);
+    const size_t blocks = (bytes.size() - i) / kBlock;
+    Mix(bytes.data() + i, blocks);
+    i += blocks * kBlock;
     held_ = bytes.size() - i;
     std::memcpy(carry_, bytes.data() + i, held_);
   }
   uint64_t value() const {
     uint64_t h = kFnvOffset;
     for (uint64_t lane : lanes_) h = Step(h, lane);
-    return Fnv1a({carry_, held_}, h);
+    h = Fnv1a({carry_, held_}, h);
+    // The last steps moved low bits only upwards: spread them back down.
+    h ^= h >> 31;
+    h *= kMultiplier;
+    return h ^ (h >> 29);
   }
 
  private:
-  static constexpr size_t kBlock = 32;
-  static uint64_t Step(uint64_t h, uint64_t word) {
-    h = (h ^ word) * kFnvPrime;
-    return h ^ (h >> 29);
+  static constexpr size_t kLanes = 8;
+  static constexpr size_t kBlock = 8 * kLanes;
+  static constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;  // odd, bits spread evenly
+  static uint64_t Step(uint64_t h, uint64_t word) { return std::rotl((h ^ word) * kMultiplier, 29); }
+  static uint64_t WordAt(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
   }
-  void Mix(const uint8_t* block) {
-    for (size_t k = 0; k < 4; ++k) {
-      uint64_t w;
-      std::memcpy(&w, block + 8 * k, 8);
-      lanes_[k] = Step(lanes_[k], w);
+  // Eight named locals, written out: the compiler keeps them in registers
+  // (an array, or the members, would send every step through memory).
+  void Mix(const uint8_t* block, size_t blocks) {
+    uint64_t l0 = lanes_[0], l1 = lanes_[1], l2 = lanes_[2], l3 = lanes_[3];
+    uint64_t l4 = lanes_[4], l5 = lanes_[5], l6 = lanes_[6], l7 = lanes_[7];
+    for (size_t n = 0; n < blocks; ++n, block += kBlock) {
+      l0 = Step(l0, WordAt(block));
+      l1 = Step(l1, WordAt(block + 8));
+      l2 = Step(l2, WordAt(block + 16));
+      l3 = Step(l3, WordAt(block + 24));
+      l4 = Step(l4, WordAt(block + 32));
+      l5 = Step(l5, WordAt(block + 40));
+      l6 = Step(l6, WordAt(block + 48));
+      l7 = Step(l7, WordAt(block + 56));
     }
+    lanes_[0] = l0, lanes_[1] = l1, lanes_[2] = l2, lanes_[3] = l3;
+    lanes_[4] = l4, lanes_[5] = l5, lanes_[6] = l6, lanes_[7] = l7;
   }
-  uint64_t lanes_[4] = {kFnvOffset, kFnvOffset + 1, kFnvOffset + 2, kFnvOffset + 3};
+  uint64_t lanes_[kLanes] = {kFnvOffset,     kFnvOffset + 1, kFnvOffset + 2, kFnvOffset + 3,
+                             kFnvOffset + 4, kFnvOffset + 5, kFnvOffset + 6, kFnvOffset + 7};
   uint8_t carry_[kBlock] = {};
   size_t held_ = 0;
 };
