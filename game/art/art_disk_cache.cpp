@@ -137,35 +137,41 @@ bool ReadAll(int fd, std::span<uint8_t> out) {
 }
 
 // magic, format, version, key length, key, payload length, payload, checksum.
-// The payload is read straight into the buffer handed back: pictures are most
-// of what a start reads, and each extra copy of them showed in its time.
-std::optional<std::vector<uint8_t>> ReadEntry(int fd, std::string_view key) {
+// The payload is read straight into the buffers handed back (its first `head`
+// bytes in one, the rest in another): pictures are most of what a start
+// reads, and each extra copy of them showed in its time.
+std::optional<ArtDiskCache::Parts> ReadEntry(int fd, std::string_view key, size_t head) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return std::nullopt;
   const auto size = static_cast<uint64_t>(st.st_size);
-  const size_t head = 4 + 4 + 4 + 4 + key.size() + 8;
-  if (size < head + 8 || size - head - 8 > kMaxPayload) return std::nullopt;
-  std::vector<uint8_t> header(head);
+  const size_t top = 4 + 4 + 4 + 4 + key.size() + 8;
+  if (size < top + 8 || size - top - 8 > kMaxPayload) return std::nullopt;
+  std::vector<uint8_t> header(top);
   if (!ReadAll(fd, header)) return std::nullopt;
   if (std::memcmp(header.data(), kMagic, 4) != 0 || Little(header, 4, 4) != kFormat ||
       Little(header, 8, 4) != kArtGeneratorVersion || Little(header, 12, 4) != key.size() ||
       std::string_view(reinterpret_cast<const char*>(header.data() + 16), key.size()) != key)
     return std::nullopt;
   const uint64_t length = Little(header, 16 + key.size(), 8);
-  if (length != size - head - 8) return std::nullopt;
-  std::vector<uint8_t> payload(static_cast<size_t>(length));
+  if (length != size - top - 8 || length < head) return std::nullopt;
+  ArtDiskCache::Parts parts;
+  parts.head.resize(head);
+  parts.rest.resize(static_cast<size_t>(length) - head);
   Checksum sum;
   sum.Add(header);
+  if (!ReadAll(fd, parts.head)) return std::nullopt;
+  sum.Add(parts.head);
   // Summed a piece at a time as it arrives, while the piece is still in the cache.
   constexpr size_t kPiece = 64 * 1024;
-  for (size_t at = 0; at < payload.size(); at += kPiece) {
-    const std::span<uint8_t> piece = std::span<uint8_t>(payload).subspan(at, std::min(kPiece, payload.size() - at));
+  std::vector<uint8_t>& rest = parts.rest;
+  for (size_t at = 0; at < rest.size(); at += kPiece) {
+    const std::span<uint8_t> piece = std::span<uint8_t>(rest).subspan(at, std::min(kPiece, rest.size() - at));
     if (!ReadAll(fd, piece)) return std::nullopt;
     sum.Add(piece);
   }
   uint8_t tail[8];
   if (!ReadAll(fd, tail) || sum.value() != Little(tail, 0, 8)) return std::nullopt;
-  return payload;
+  return parts;
 }
 
 }  // namespace
@@ -197,13 +203,19 @@ std::filesystem::path ArtDiskCache::PathOf(std::string_view kind, std::string_vi
   return Dir() / (std::string(kind) + "-" + name);
 }
 
-std::optional<std::vector<uint8_t>> ArtDiskCache::Load(std::string_view kind, std::string_view key) {
+std::optional<ArtDiskCache::Parts> ArtDiskCache::Load(std::string_view kind, std::string_view key, size_t head) {
   if (!enabled()) return std::nullopt;
   const int fd = ::open(PathOf(kind, key).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  auto payload = ReadEntry(fd, key);
+  auto parts = ReadEntry(fd, key, head);
   ::close(fd);
-  return payload;
+  return parts;
+}
+
+std::optional<std::vector<uint8_t>> ArtDiskCache::Load(std::string_view kind, std::string_view key) {
+  auto parts = Load(kind, key, 0);
+  if (!parts) return std::nullopt;
+  return std::move(parts->rest);
 }
 
 void ArtDiskCache::Store(std::string_view kind, std::string_view key, std::span<const uint8_t> payload) {

@@ -30,6 +30,13 @@ class ArtDiskCache {
   // The payload stored under (kind, key), or nothing when there is none that
   // can be trusted.
   static std::optional<std::vector<uint8_t>> Load(std::string_view kind, std::string_view key);
+  // The same payload in two buffers of its own: its first `head` bytes, and
+  // the rest (a picture's pixels, which its texture then keeps as they were
+  // read). Nothing when it is shorter than `head`.
+  struct Parts {
+    std::vector<uint8_t> head, rest;
+  };
+  static std::optional<Parts> Load(std::string_view kind, std::string_view key, size_t head);
   // Best effort: a cache that cannot be written is simply not used.
   static void Store(std::string_view kind, std::string_view key, std::span<const uint8_t> payload);
   // Where (kind, key) lives (tests damage it on purpose).

@@ -88,7 +88,8 @@ TEST_F(ArtDiskCacheTest, ADamagedStaleOrForeignEntryIsNeverTrusted) {
 
 // The header before the payload has the length of the key, so the checksum's
 // words straddle the header and the payload at every offset: each comes back
-// whole, and a flip at either end of the payload is still caught.
+// whole (also split in two), and a flip at either end of the payload is still
+// caught.
 TEST_F(ArtDiskCacheTest, EveryKeyLengthAndPayloadSizeComesBackWholeAndIsChecked) {
   for (size_t keyLength = 0; keyLength <= 32; ++keyLength) {
     for (size_t size : {size_t{0}, size_t{1}, size_t{31}, size_t{32}, size_t{33}, size_t{4099}}) {
@@ -98,6 +99,19 @@ TEST_F(ArtDiskCacheTest, EveryKeyLengthAndPayloadSizeComesBackWholeAndIsChecked)
       for (size_t i = 0; i < size; ++i) body[i] = static_cast<uint8_t>(i * 7 + keyLength);
       ArtDiskCache::Store("sound", key, body);
       ASSERT_EQ(ArtDiskCache::Load("sound", key), body);
+      // Read in two parts, the first of any length up to the whole.
+      for (size_t head : {size_t{0}, size_t{1}, size_t{36}, size}) {
+        const auto parts = ArtDiskCache::Load("sound", key, head);
+        if (head > size) {
+          EXPECT_FALSE(parts) << "a head longer than the payload";
+          continue;
+        }
+        ASSERT_TRUE(parts) << head;
+        std::vector<uint8_t> joined = parts->head;
+        joined.insert(joined.end(), parts->rest.begin(), parts->rest.end());
+        EXPECT_EQ(parts->head.size(), head);
+        EXPECT_EQ(joined, body) << head;
+      }
       if (size == 0) continue;
       const auto path = ArtDiskCache::PathOf("sound", key);
       const std::vector<uint8_t> good = ReadAll(path);
