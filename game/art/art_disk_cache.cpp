@@ -137,41 +137,40 @@ bool ReadAll(int fd, std::span<uint8_t> out) {
 }
 
 // magic, format, version, key length, key, payload length, payload, checksum.
-// The payload is read straight into the buffers handed back (its first `head`
-// bytes in one, the rest in another): pictures are most of what a start
-// reads, and each extra copy of them showed in its time.
-std::optional<ArtDiskCache::Parts> ReadEntry(int fd, std::string_view key, size_t head) {
+// The payload is read straight into the caller's memory (its first bytes into
+// `head`, the rest into what `rest` hands out): pictures and sounds are most
+// of what a start reads, and each extra copy of them showed in its time.
+bool ReadEntry(int fd, std::string_view key, std::span<uint8_t> head,
+               const std::function<std::span<uint8_t>(size_t)>& rest) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return std::nullopt;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
   const auto size = static_cast<uint64_t>(st.st_size);
   const size_t top = 4 + 4 + 4 + 4 + key.size() + 8;
-  if (size < top + 8 || size - top - 8 > kMaxPayload) return std::nullopt;
+  if (size < top + 8 || size - top - 8 > kMaxPayload) return false;
   std::vector<uint8_t> header(top);
-  if (!ReadAll(fd, header)) return std::nullopt;
+  if (!ReadAll(fd, header)) return false;
   if (std::memcmp(header.data(), kMagic, 4) != 0 || Little(header, 4, 4) != kFormat ||
       Little(header, 8, 4) != kArtGeneratorVersion || Little(header, 12, 4) != key.size() ||
       std::string_view(reinterpret_cast<const char*>(header.data() + 16), key.size()) != key)
-    return std::nullopt;
+    return false;
   const uint64_t length = Little(header, 16 + key.size(), 8);
-  if (length != size - top - 8 || length < head) return std::nullopt;
-  ArtDiskCache::Parts parts;
-  parts.head.resize(head);
-  parts.rest.resize(static_cast<size_t>(length) - head);
+  if (length != size - top - 8 || length < head.size()) return false;
   Checksum sum;
   sum.Add(header);
-  if (!ReadAll(fd, parts.head)) return std::nullopt;
-  sum.Add(parts.head);
+  if (!ReadAll(fd, head)) return false;
+  sum.Add(head);
+  const size_t restLength = static_cast<size_t>(length) - head.size();
+  const std::span<uint8_t> body = rest(restLength);
+  if (body.size() != restLength || (restLength > 0 && body.data() == nullptr)) return false;
   // Summed a piece at a time as it arrives, while the piece is still in the cache.
   constexpr size_t kPiece = 64 * 1024;
-  std::vector<uint8_t>& rest = parts.rest;
-  for (size_t at = 0; at < rest.size(); at += kPiece) {
-    const std::span<uint8_t> piece = std::span<uint8_t>(rest).subspan(at, std::min(kPiece, rest.size() - at));
-    if (!ReadAll(fd, piece)) return std::nullopt;
+  for (size_t at = 0; at < body.size(); at += kPiece) {
+    const std::span<uint8_t> piece = body.subspan(at, std::min(kPiece, body.size() - at));
+    if (!ReadAll(fd, piece)) return false;
     sum.Add(piece);
   }
   uint8_t tail[8];
-  if (!ReadAll(fd, tail) || sum.value() != Little(tail, 0, 8)) return std::nullopt;
-  return parts;
+  return ReadAll(fd, tail) && sum.value() == Little(tail, 0, 8);
 }
 
 }  // namespace
@@ -203,12 +202,24 @@ std::filesystem::path ArtDiskCache::PathOf(std::string_view kind, std::string_vi
   return Dir() / (std::string(kind) + "-" + name);
 }
 
-std::optional<ArtDiskCache::Parts> ArtDiskCache::Load(std::string_view kind, std::string_view key, size_t head) {
-  if (!enabled()) return std::nullopt;
+bool ArtDiskCache::Load(std::string_view kind, std::string_view key, std::span<uint8_t> head,
+                        const std::function<std::span<uint8_t>(size_t)>& rest) {
+  if (!enabled()) return false;
   const int fd = ::open(PathOf(kind, key).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  auto parts = ReadEntry(fd, key, head);
+  if (fd < 0) return false;
+  const bool ok = ReadEntry(fd, key, head, rest);
   ::close(fd);
+  return ok;
+}
+
+std::optional<ArtDiskCache::Parts> ArtDiskCache::Load(std::string_view kind, std::string_view key, size_t head) {
+  Parts parts;
+  parts.head.resize(head);
+  auto rest = [&parts](size_t length) {
+    parts.rest.resize(length);
+    return std::span<uint8_t>(parts.rest);
+  };
+  if (!Load(kind, key, parts.head, rest)) return std::nullopt;
   return parts;
 }
 

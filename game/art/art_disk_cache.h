@@ -8,6 +8,7 @@
 // Main thread.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,12 @@ class ArtDiskCache {
     std::vector<uint8_t> head, rest;
   };
   static std::optional<Parts> Load(std::string_view kind, std::string_view key, size_t head);
+  // The same payload read into the caller's memory: its first head.size()
+  // bytes into `head`, the rest into what `rest` hands out when asked with
+  // their length (a span of another length refuses the entry). False when no
+  // entry can be trusted; the memory may then hold part of one.
+  static bool Load(std::string_view kind, std::string_view key, std::span<uint8_t> head,
+                   const std::function<std::span<uint8_t>(size_t)>& rest);
   // Best effort: a cache that cannot be written is simply not used.
   static void Store(std::string_view kind, std::string_view key, std::span<const uint8_t> payload);
   // Where (kind, key) lives (tests damage it on purpose).

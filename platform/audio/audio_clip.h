@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class AudioClip {
   // empty (no samples: it never plays), with a warning.
   using Maker = std::function<std::shared_ptr<AudioClip>()>;
   static std::shared_ptr<AudioClip> CreateLazy(std::string name, Maker make);
+  // Whether every sample is finite and within [-1, 1], as a clip's own are.
+  static bool InRange(std::span<const float> samples);
 
   const std::string& name() const { return name_; }
   int frequency() const { return Made().frequency_; }

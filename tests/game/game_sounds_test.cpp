@@ -178,6 +178,8 @@ TEST_F(GameSoundsOnDisk, ADamagedOrForeignStoredSoundIsMadeAgainAndStoredOver) {
       {"samples cut mid-value", spoilt([](std::vector<uint8_t>& p) { p.pop_back(); })},
       {"no samples", Payload(SoundSynth::kRate, "Music 1", {})},
       {"a sample that is not a number", Payload(SoundSynth::kRate, "Music 1", {0.1f, nan})},
+      {"a sample out of range", Payload(SoundSynth::kRate, "Music 1", {0.1f, 1.5f})},
+      {"another sound's name", Payload(SoundSynth::kRate, "Music 2", {0.1f, 0.2f})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <limits>
+#include <string>
 #include <thread>
 
 #include "platform/audio/audio_source.h"
@@ -63,6 +66,25 @@ TEST_F(MixerTest, LimiterLeavesAQuietMixUntouched) {
 TEST_F(MixerTest, NonFiniteAndOutOfRangeSamplesAreTamed) {
   auto clip = AudioClip::Create("bad", 48000, {std::nanf(""), 1e30f, -7.0f, 0.25f});
   EXPECT_EQ(clip->data(), (std::vector<float>{0.0f, 1.0f, -1.0f, 0.25f}));
+  // One odd sample anywhere in a long clip (in a whole block or in the tail
+  // after the last one) is found and tamed; the ends of the range are in it.
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float sample;
+    bool inRange;
+    float tamed;
+  } cases[] = {{1.0f, true, 1.0f},           {-1.0f, true, -1.0f},         {-0.0f, true, -0.0f}, {1e-40f, true, 1e-40f},
+               {1.0000001f, false, 1.0f},    {-1.0000001f, false, -1.0f},  {inf, false, 0.0f},   {-inf, false, 0.0f},
+               {std::nanf(""), false, 0.0f}, {-std::nanf(""), false, 0.0f}};
+  for (const auto& c : cases)
+    for (size_t at : {size_t{0}, size_t{17}, size_t{1000}}) {
+      SCOPED_TRACE(std::to_string(c.sample) + " at " + std::to_string(at));
+      std::vector<float> samples(1001, 0.5f);
+      samples[at] = c.sample;
+      EXPECT_EQ(AudioClip::InRange(samples), c.inRange);
+      const auto made = AudioClip::Create("odd", 48000, samples);
+      EXPECT_EQ(std::memcmp(&made->data()[at], &c.tamed, sizeof(float)), 0) << made->data()[at];
+    }
   LogCapture log;
   EXPECT_EQ(AudioClip::Create("slow", 10, {0.0f})->frequency(), AudioClip::kMinFrequency);
   EXPECT_TRUE(log.ContainsText("out of range"));
