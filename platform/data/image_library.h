@@ -3,7 +3,7 @@
 // written rather than with the game. A start reads its pictures from the
 // game's own cache and decodes no PNG or JPEG at all, and SDL_image brings
 // the TIFF, JPEG, WebP and other codec libraries with it: mapping them at
-// process start cost about a tenth of the start-up.
+// process start cost about 2 ms.
 #include <string>
 
 struct SDL_Surface;
