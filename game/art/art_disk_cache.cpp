@@ -51,6 +51,7 @@ uint64_t Fnv1a(std::span<const uint8_t> bytes, uint64_t h = kFnvOffset) {
 class Checksum {
  public:
   void Add(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return;  // an empty piece may have no address at all
     size_t i = 0;
     if (held_ > 0) {
       i = std::min(bytes.size(), kBlock - held_);

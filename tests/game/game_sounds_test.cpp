@@ -131,7 +131,7 @@ class GameSoundsOnDisk : public ::testing::Test {
     std::memcpy(out.data(), &rate, 4);
     std::memcpy(out.data() + 4, &length, 4);
     std::memcpy(out.data() + 8, name.data(), name.size());
-    std::memcpy(out.data() + 8 + name.size(), samples.data(), samples.size() * sizeof(float));
+    if (!samples.empty()) std::memcpy(out.data() + 8 + name.size(), samples.data(), samples.size() * sizeof(float));
     return out;
   }
   test::TempDir dir;
