@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
       // It sleeps only while a download is on the wire; an answer already back
       // (or a refusal without a transfer) is taken in by the next frame at once.
       if (!hostOptions.headless || !AdsSettings::LoadingInProgress()) break;
+      host.Finishing();
       if (engine::WebRequest::pendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (!host.RunFrame()) break;

@@ -1,7 +1,10 @@
 // What painting the game's pictures costs: the whole set from an empty cache
-// (paid once at start-up), and the raster primitives underneath it.
+// (paid once at start-up), the raster primitives underneath it, and reading a
+// picture back from the disk cache (as every later start does).
 #include <benchmark/benchmark.h>
 
+#include "bench/temp_store.h"
+#include "game/art/art_disk_cache.h"
 #include "game/art/art_shape.h"
 #include "game/art/game_art.h"
 #include "game/art/raster.h"
@@ -20,6 +23,24 @@ void BM_WholeArtSet(benchmark::State& state) {
   ClearGameArtCache();
 }
 BENCHMARK(BM_WholeArtSet)->Unit(benchmark::kMillisecond);
+
+// A 1 MB entry (the size of the near hills) read back and checked: the page
+// cache holds it, so this is the read's copy and the checksum.
+void BM_DiskCacheLoad1MB(benchmark::State& state) {
+  bench::TempDir dir;
+  ArtDiskCache::Enable(dir.path());
+  std::vector<uint8_t> payload(1 << 20);
+  for (size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<uint8_t>(i * 131 + (i >> 9));
+  ArtDiskCache::Store("picture", "bench", payload);
+  for (auto _ : state) {
+    auto read = ArtDiskCache::Load("picture", "bench");
+    if (!read) return state.SkipWithError("the entry did not read back");
+    benchmark::DoNotOptimize(read->data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(payload.size()));
+  ArtDiskCache::Disable();
+}
+BENCHMARK(BM_DiskCacheLoad1MB)->Unit(benchmark::kMicrosecond);
 
 void BM_VehicleBody(benchmark::State& state) {
   const VehicleDef& v = Content().vehicles.back();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +17,10 @@
 namespace {
 
 constexpr char kMagic[4] = {'C', 'H', 'A', 'C'};
-// 2: the checksum runs in four lanes. The format is part of the file name as
-// well, so builds of either format sharing a cache dir do not overwrite each
-// other's entries back and forth.
-constexpr uint32_t kFormat = 2;
+// 3: the checksum runs in eight lanes (2: four, of another step). The format
+// is part of the file name as well, so builds of different formats sharing a
+// cache dir do not overwrite each other's entries back and forth.
+constexpr uint32_t kFormat = 3;
 // A sound loop is a few MB; anything far larger is not ours.
 constexpr uint64_t kMaxPayload = 64ull << 20;
 
@@ -39,47 +40,73 @@ uint64_t Fnv1a(std::span<const uint8_t> bytes, uint64_t h = kFnvOffset) {
   return h;
 }
 
-// The entry's checksum: FNV-1a's mixing over whole 64-bit words in four
-// independent lanes (each word waits only on the one four places before it,
-// so a start's few megabytes are checked at memory speed), then the lanes and
-// the bytes left over. Fed in pieces (the header, then the payload read
-// straight into its own buffer), it sums the same as over the entry at once.
+// The entry's checksum, over 64-bit words in eight independent lanes held in
+// registers: each lane takes its word by an xor, an odd multiply and a
+// rotation, every one of them undoable, so a word changed anywhere always
+// changes its lane, and the lanes (then the bytes left over) are folded
+// together the same way. A lane's step waits only on its own previous one, so
+// a start's few megabytes are checked at the multiplier's pace. Fed in pieces
+// (the header, then the payload read straight into its own buffer), it sums
+// the same as over the entry at once.
 class Checksum {
  public:
   void Add(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return;  // an empty piece may have no address at all
     size_t i = 0;
     if (held_ > 0) {
       i = std::min(bytes.size(), kBlock - held_);
       std::memcpy(carry_ + held_, bytes.data(), i);
       held_ += i;
       if (held_ < kBlock) return;
-      Mix(carry_);
+      Mix(carry_, 1);
       held_ = 0;
     }
-    for (; i + kBlock <= bytes.size(); i += kBlock) Mix(bytes.data() + i);
+    const size_t blocks = (bytes.size() - i) / kBlock;
+    Mix(bytes.data() + i, blocks);
+    i += blocks * kBlock;
     held_ = bytes.size() - i;
     std::memcpy(carry_, bytes.data() + i, held_);
   }
   uint64_t value() const {
     uint64_t h = kFnvOffset;
     for (uint64_t lane : lanes_) h = Step(h, lane);
-    return Fnv1a({carry_, held_}, h);
+    h = Fnv1a({carry_, held_}, h);
+    // The last steps moved low bits only upwards: spread them back down.
+    h ^= h >> 31;
+    h *= kMultiplier;
+    return h ^ (h >> 29);
   }
 
  private:
-  static constexpr size_t kBlock = 32;
-  static uint64_t Step(uint64_t h, uint64_t word) {
-    h = (h ^ word) * kFnvPrime;
-    return h ^ (h >> 29);
+  static constexpr size_t kLanes = 8;
+  static constexpr size_t kBlock = 8 * kLanes;
+  static constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;  // odd, bits spread evenly
+  static uint64_t Step(uint64_t h, uint64_t word) { return std::rotl((h ^ word) * kMultiplier, 29); }
+  static uint64_t WordAt(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
   }
-  void Mix(const uint8_t* block) {
-    for (size_t k = 0; k < 4; ++k) {
-      uint64_t w;
-      std::memcpy(&w, block + 8 * k, 8);
-      lanes_[k] = Step(lanes_[k], w);
+  // Eight named locals, written out: the compiler keeps them in registers
+  // (an array, or the members, would send every step through memory).
+  void Mix(const uint8_t* block, size_t blocks) {
+    uint64_t l0 = lanes_[0], l1 = lanes_[1], l2 = lanes_[2], l3 = lanes_[3];
+    uint64_t l4 = lanes_[4], l5 = lanes_[5], l6 = lanes_[6], l7 = lanes_[7];
+    for (size_t n = 0; n < blocks; ++n, block += kBlock) {
+      l0 = Step(l0, WordAt(block));
+      l1 = Step(l1, WordAt(block + 8));
+      l2 = Step(l2, WordAt(block + 16));
+      l3 = Step(l3, WordAt(block + 24));
+      l4 = Step(l4, WordAt(block + 32));
+      l5 = Step(l5, WordAt(block + 40));
+      l6 = Step(l6, WordAt(block + 48));
+      l7 = Step(l7, WordAt(block + 56));
     }
+    lanes_[0] = l0, lanes_[1] = l1, lanes_[2] = l2, lanes_[3] = l3;
+    lanes_[4] = l4, lanes_[5] = l5, lanes_[6] = l6, lanes_[7] = l7;
   }
-  uint64_t lanes_[4] = {kFnvOffset, kFnvOffset + 1, kFnvOffset + 2, kFnvOffset + 3};
+  uint64_t lanes_[kLanes] = {kFnvOffset,     kFnvOffset + 1, kFnvOffset + 2, kFnvOffset + 3,
+                             kFnvOffset + 4, kFnvOffset + 5, kFnvOffset + 6, kFnvOffset + 7};
   uint8_t carry_[kBlock] = {};
   size_t held_ = 0;
 };
@@ -111,35 +138,40 @@ bool ReadAll(int fd, std::span<uint8_t> out) {
 }
 
 // magic, format, version, key length, key, payload length, payload, checksum.
-// The payload is read straight into the buffer handed back: pictures are most
+// The payload is read straight into the caller's memory (its first bytes into
+// `head`, the rest into what `rest` hands out): pictures and sounds are most
 // of what a start reads, and each extra copy of them showed in its time.
-std::optional<std::vector<uint8_t>> ReadEntry(int fd, std::string_view key) {
+bool ReadEntry(int fd, std::string_view key, std::span<uint8_t> head,
+               const std::function<std::span<uint8_t>(size_t)>& rest) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return std::nullopt;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
   const auto size = static_cast<uint64_t>(st.st_size);
-  const size_t head = 4 + 4 + 4 + 4 + key.size() + 8;
-  if (size < head + 8 || size - head - 8 > kMaxPayload) return std::nullopt;
-  std::vector<uint8_t> header(head);
-  if (!ReadAll(fd, header)) return std::nullopt;
+  const size_t top = 4 + 4 + 4 + 4 + key.size() + 8;
+  if (size < top + 8 || size - top - 8 > kMaxPayload) return false;
+  std::vector<uint8_t> header(top);
+  if (!ReadAll(fd, header)) return false;
   if (std::memcmp(header.data(), kMagic, 4) != 0 || Little(header, 4, 4) != kFormat ||
       Little(header, 8, 4) != kArtGeneratorVersion || Little(header, 12, 4) != key.size() ||
       std::string_view(reinterpret_cast<const char*>(header.data() + 16), key.size()) != key)
-    return std::nullopt;
+    return false;
   const uint64_t length = Little(header, 16 + key.size(), 8);
-  if (length != size - head - 8) return std::nullopt;
-  std::vector<uint8_t> payload(static_cast<size_t>(length));
+  if (length != size - top - 8 || length < head.size()) return false;
   Checksum sum;
   sum.Add(header);
+  if (!ReadAll(fd, head)) return false;
+  sum.Add(head);
+  const size_t restLength = static_cast<size_t>(length) - head.size();
+  const std::span<uint8_t> body = rest(restLength);
+  if (body.size() != restLength || (restLength > 0 && body.data() == nullptr)) return false;
   // Summed a piece at a time as it arrives, while the piece is still in the cache.
   constexpr size_t kPiece = 64 * 1024;
-  for (size_t at = 0; at < payload.size(); at += kPiece) {
-    const std::span<uint8_t> piece = std::span<uint8_t>(payload).subspan(at, std::min(kPiece, payload.size() - at));
-    if (!ReadAll(fd, piece)) return std::nullopt;
+  for (size_t at = 0; at < body.size(); at += kPiece) {
+    const std::span<uint8_t> piece = body.subspan(at, std::min(kPiece, body.size() - at));
+    if (!ReadAll(fd, piece)) return false;
     sum.Add(piece);
   }
   uint8_t tail[8];
-  if (!ReadAll(fd, tail) || sum.value() != Little(tail, 0, 8)) return std::nullopt;
-  return payload;
+  return ReadAll(fd, tail) && sum.value() == Little(tail, 0, 8);
 }
 
 }  // namespace
@@ -171,13 +203,31 @@ std::filesystem::path ArtDiskCache::PathOf(std::string_view kind, std::string_vi
   return Dir() / (std::string(kind) + "-" + name);
 }
 
-std::optional<std::vector<uint8_t>> ArtDiskCache::Load(std::string_view kind, std::string_view key) {
-  if (!enabled()) return std::nullopt;
+bool ArtDiskCache::Load(std::string_view kind, std::string_view key, std::span<uint8_t> head,
+                        const std::function<std::span<uint8_t>(size_t)>& rest) {
+  if (!enabled()) return false;
   const int fd = ::open(PathOf(kind, key).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  auto payload = ReadEntry(fd, key);
+  if (fd < 0) return false;
+  const bool ok = ReadEntry(fd, key, head, rest);
   ::close(fd);
-  return payload;
+  return ok;
+}
+
+std::optional<ArtDiskCache::Parts> ArtDiskCache::Load(std::string_view kind, std::string_view key, size_t head) {
+  Parts parts;
+  parts.head.resize(head);
+  auto rest = [&parts](size_t length) {
+    parts.rest.resize(length);
+    return std::span<uint8_t>(parts.rest);
+  };
+  if (!Load(kind, key, parts.head, rest)) return std::nullopt;
+  return parts;
+}
+
+std::optional<std::vector<uint8_t>> ArtDiskCache::Load(std::string_view kind, std::string_view key) {
+  auto parts = Load(kind, key, 0);
+  if (!parts) return std::nullopt;
+  return std::move(parts->rest);
 }
 
 void ArtDiskCache::Store(std::string_view kind, std::string_view key, std::span<const uint8_t> payload) {

@@ -8,6 +8,7 @@
 // Main thread.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +31,19 @@ class ArtDiskCache {
   // The payload stored under (kind, key), or nothing when there is none that
   // can be trusted.
   static std::optional<std::vector<uint8_t>> Load(std::string_view kind, std::string_view key);
+  // The same payload in two buffers of its own: its first `head` bytes, and
+  // the rest (a picture's pixels, which its texture then keeps as they were
+  // read). Nothing when it is shorter than `head`.
+  struct Parts {
+    std::vector<uint8_t> head, rest;
+  };
+  static std::optional<Parts> Load(std::string_view kind, std::string_view key, size_t head);
+  // The same payload read into the caller's memory: its first head.size()
+  // bytes into `head`, the rest into what `rest` hands out when asked with
+  // their length (a span of another length refuses the entry). False when no
+  // entry can be trusted; the memory may then hold part of one.
+  static bool Load(std::string_view kind, std::string_view key, std::span<uint8_t> head,
+                   const std::function<std::span<uint8_t>(size_t)>& rest);
   // Best effort: a cache that cannot be written is simply not used.
   static void Store(std::string_view kind, std::string_view key, std::span<const uint8_t> payload);
   // Where (kind, key) lives (tests damage it on purpose).

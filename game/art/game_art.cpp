@@ -77,20 +77,19 @@ std::vector<uint8_t> PicturePayload(const StoredPicture& p) {
   return out;
 }
 
-// Takes the payload over: its pixels become the texture's without a copy.
-std::optional<StoredPicture> PictureFrom(std::vector<uint8_t>&& in) {
-  if (in.size() < kPictureHeader) return std::nullopt;
-  const uint32_t w = Word(in, 0), h = Word(in, 1);
-  if (w == 0 || h == 0 || w > 4096 || h > 4096 || in.size() != kPictureHeader + size_t{w} * h * 4) return std::nullopt;
+// Takes the pixels over: they become the texture's without a copy.
+std::optional<StoredPicture> PictureFrom(std::span<const uint8_t> head, std::vector<uint8_t>&& pixels) {
+  if (head.size() != kPictureHeader) return std::nullopt;
+  const uint32_t w = Word(head, 0), h = Word(head, 1);
+  if (w == 0 || h == 0 || w > 4096 || h > 4096 || pixels.size() != size_t{w} * h * 4) return std::nullopt;
   StoredPicture p;
-  p.pivot = {FloatAt(in, 2), FloatAt(in, 3)};
-  p.ppu = FloatAt(in, 4);
-  p.border = {FloatAt(in, 5), FloatAt(in, 6), FloatAt(in, 7), FloatAt(in, 8)};
+  p.pivot = {FloatAt(head, 2), FloatAt(head, 3)};
+  p.ppu = FloatAt(head, 4);
+  p.border = {FloatAt(head, 5), FloatAt(head, 6), FloatAt(head, 7), FloatAt(head, 8)};
   for (float f : {p.pivot.x, p.pivot.y, p.ppu, p.border.left, p.border.bottom, p.border.right, p.border.top})
     if (!std::isfinite(f)) return std::nullopt;
   if (!(p.ppu > 0)) return std::nullopt;
-  in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(kPictureHeader));
-  p.texture = Texture2D::FromRawPixels(static_cast<int>(w), static_cast<int>(h), std::move(in));
+  p.texture = Texture2D::FromRawPixels(static_cast<int>(w), static_cast<int>(h), std::move(pixels));
   if (!p.texture) return std::nullopt;
   p.texture->Apply();
   return p;
@@ -98,9 +97,9 @@ std::optional<StoredPicture> PictureFrom(std::vector<uint8_t>&& in) {
 
 // The picture stored under `key`, when the disk cache holds one it can trust.
 std::optional<StoredPicture> LoadPicture(const std::string& key) {
-  auto bytes = ArtDiskCache::Load("picture", key);
-  if (!bytes) return std::nullopt;
-  return PictureFrom(std::move(*bytes));
+  auto parts = ArtDiskCache::Load("picture", key, kPictureHeader);
+  if (!parts) return std::nullopt;
+  return PictureFrom(parts->head, std::move(parts->rest));
 }
 
 // `key` tells requests apart (it holds every input the picture depends on);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 
 #include "game/art/art_disk_cache.h"
@@ -191,35 +192,46 @@ std::vector<uint8_t> SoundPayload(const engine::AudioClip& clip) {
   return out;
 }
 
-Clip SoundFrom(const std::vector<uint8_t>& in) {
-  if (in.size() < 8) return nullptr;
+// The sound stored under `key`, read straight into its samples, when the
+// disk cache holds one that checks out and is ours: at our rate, under its
+// own name, with every sample in range.
+Clip StoredSound(const std::string& key) {
+  std::vector<uint8_t> head(8 + key.size());
+  std::vector<float> samples;
+  auto rest = [&samples](size_t length) {
+    if (length < sizeof(float) || length % sizeof(float) != 0) return std::span<uint8_t>();
+    samples.resize(length / sizeof(float));
+    return std::span<uint8_t>(reinterpret_cast<uint8_t*>(samples.data()), length);
+  };
+  if (!ArtDiskCache::Load("sound", key, head, rest) || samples.empty()) return nullptr;
   uint32_t rate = 0, length = 0;
-  std::memcpy(&rate, in.data(), 4);
-  std::memcpy(&length, in.data() + 4, 4);
-  if (rate != static_cast<uint32_t>(SoundSynth::kRate) || length > in.size() - 8) return nullptr;
-  const size_t rest = in.size() - 8 - length;
-  if (rest < sizeof(float) || rest % sizeof(float) != 0) return nullptr;
-  std::string name(reinterpret_cast<const char*>(in.data() + 8), length);
-  std::vector<float> samples(rest / sizeof(float));
-  std::memcpy(samples.data(), in.data() + 8 + length, rest);
-  for (float s : samples)
-    if (!std::isfinite(s)) return nullptr;
-  return engine::AudioClip::Create(std::move(name), static_cast<int>(rate), std::move(samples));
+  std::memcpy(&rate, head.data(), 4);
+  std::memcpy(&length, head.data() + 4, 4);
+  if (rate != static_cast<uint32_t>(SoundSynth::kRate) || length != key.size() ||
+      std::memcmp(head.data() + 8, key.data(), key.size()) != 0 || !engine::AudioClip::InRange(samples))
+    return nullptr;
+  return engine::AudioClip::Create(key, static_cast<int>(rate), std::move(samples));
+}
+
+std::map<std::string, Clip, std::less<>>& Sounds() {
+  static std::map<std::string, Clip, std::less<>> sounds;
+  return sounds;
 }
 
 // Made once per process, and read from the disk cache instead of synthesized
-// when it holds the sound.
-Clip Cached(const std::string& key, const std::function<Clip()>& make) {
-  static std::map<std::string, Clip, std::less<>> cache;
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  Clip clip;
-  if (auto bytes = ArtDiskCache::Load("sound", key)) clip = SoundFrom(*bytes);
-  if (!clip) {
-    clip = make();
-    if (clip && ArtDiskCache::enabled()) ArtDiskCache::Store("sound", key, SoundPayload(*clip));
-  }
-  return cache.emplace(key, clip).first->second;
+// when it holds the sound. Each is made when first played (or otherwise asked
+// for its samples): a start builds every sound player, but plays next to none.
+Clip Cached(const std::string& key, std::function<Clip()> make) {
+  auto& sounds = Sounds();
+  auto it = sounds.find(key);
+  if (it != sounds.end()) return it->second;
+  auto clip = engine::AudioClip::CreateLazy(key, [key, make = std::move(make)]() -> Clip {
+    if (Clip stored = StoredSound(key)) return stored;
+    Clip made = make();
+    if (made && ArtDiskCache::enabled()) ArtDiskCache::Store("sound", key, SoundPayload(*made));
+    return made;
+  });
+  return sounds.emplace(key, std::move(clip)).first->second;
 }
 
 }  // namespace
@@ -300,6 +312,8 @@ Clip GameSound(std::string_view name) {
   engine::Debug::LogWarning("GameSound: no sound named '" + std::string(name) + "'");
   return nullptr;
 }
+
+void ClearGameSoundCache() { Sounds().clear(); }
 
 Clip EngineLoop() { return Cached("Engine", SynthesizeEngineLoop); }
 

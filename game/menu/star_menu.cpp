@@ -10,6 +10,8 @@
 using engine::Prefs;
 
 void StarMenu::Start() {
+  // Some forty values written on every start: one transaction, not one each.
+  Prefs::Batch batch;
   const int n = static_cast<int>(StarLevel.size());
   for (int i = 0; i <= n; ++i) {
     star = Wallet::SaturatingAdd(star, Saved::LevelStars(i));

@@ -101,13 +101,14 @@ engine::Button* BuildSettingsPanel(engine::Transform* canvas, engine::Button* op
   Label("Title", w, {kTop, {0, -50}, {500, 60}}, "SETTINGS", 44, menu::kInk, TextAnchor::MiddleCenter, true);
   auto* settings = cover->gameObject().AddComponent<Settings>();
   Label("Music Label", w, {kCenter, {-170, 110}, {200, 50}}, "MUSIC", 30, menu::kInk, TextAnchor::MiddleLeft, true);
-  auto* music = Switch("Music Toggle", w, {kCenter, {-10, 110}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(),
-                       UiArt::MusicOn(), UiArt::MusicOff());
+  // The switches' icons show only here: read when the panel first opens.
+  auto* music = SwitchShownLater("Music Toggle", w, {kCenter, {-10, 110}, {64, 64}}, menu::kInk, menu::kInk,
+                                 UiArt::ButtonDim(), UiArt::MusicOn, UiArt::MusicOff);
   auto* musicVolume = Bar("Music Volume", w, {kCenter, {160, 110}, {220, 24}}, menu::kInk, menu::kGold,
                           UiArt::BarBack(), UiArt::BarFill(), true);
   Label("Sound Label", w, {kCenter, {-170, 20}, {200, 50}}, "SOUNDS", 30, menu::kInk, TextAnchor::MiddleLeft, true);
-  auto* sfx = Switch("Sound Toggle", w, {kCenter, {-10, 20}, {64, 64}}, menu::kInk, menu::kInk, UiArt::ButtonDim(),
-                     UiArt::SoundOn(), UiArt::SoundOff());
+  auto* sfx = SwitchShownLater("Sound Toggle", w, {kCenter, {-10, 20}, {64, 64}}, menu::kInk, menu::kInk,
+                               UiArt::ButtonDim(), UiArt::SoundOn, UiArt::SoundOff);
   auto* sfxVolume = Bar("Sound Volume", w, {kCenter, {160, 20}, {220, 24}}, menu::kInk, menu::kGold, UiArt::BarBack(),
                         UiArt::BarFill(), true);
   BuildStoreButtons(w, -80);

@@ -1,5 +1,6 @@
 #include "game/scenes/ui_kit.h"
 
+#include "game/scenes/pictures_on_show.h"
 #include "game/scenes/toggle_off_mark.h"
 #include "game/scenes/ui_art.h"
 
@@ -74,12 +75,16 @@ engine::Slider* Bar(std::string name, engine::Transform* parent, const Place& pl
   return slider;
 }
 
-engine::Toggle* Switch(std::string name, engine::Transform* parent, const Place& place, Color back, Color check,
-                       std::shared_ptr<engine::Sprite> backSprite, std::shared_ptr<engine::Sprite> checkSprite,
-                       std::shared_ptr<engine::Sprite> offSprite) {
+namespace {
+
+// `withOff` makes the off mark (with `offSprite`, which may be null).
+engine::Toggle* MakeSwitch(std::string name, engine::Transform* parent, const Place& place, Color back, Color check,
+                           std::shared_ptr<engine::Sprite> backSprite, std::shared_ptr<engine::Sprite> checkSprite,
+                           bool withOff, std::shared_ptr<engine::Sprite> offSprite, engine::Image** offImage,
+                           engine::Image** checkImage) {
   auto* bg = Picture(std::move(name), parent, place, std::move(backSprite), back);
   engine::Image* off = nullptr;
-  if (offSprite) {
+  if (withOff) {
     off = Picture("Off Mark", &bg->transform(), {kCenter, {}, {place.size.x * 0.7f, place.size.y * 0.7f}},
                   std::move(offSprite), Color::Rgb(255, 255, 255, 170));
     off->SetRaycastTarget(false);
@@ -87,10 +92,35 @@ engine::Toggle* Switch(std::string name, engine::Transform* parent, const Place&
   auto* mark = Picture("Checkmark", &bg->transform(), {kCenter, {}, {place.size.x * 0.7f, place.size.y * 0.7f}},
                        std::move(checkSprite), check);
   mark->SetRaycastTarget(false);
+  if (offImage) *offImage = off;
+  if (checkImage) *checkImage = mark;
   auto* toggle = bg->gameObject().AddComponent<engine::Toggle>();
   toggle->graphic = mark;
   toggle->targetGraphic = bg;
   if (off) bg->gameObject().AddComponent<ToggleOffMark>()->mark = &off->gameObject();
+  return toggle;
+}
+
+}  // namespace
+
+engine::Toggle* Switch(std::string name, engine::Transform* parent, const Place& place, Color back, Color check,
+                       std::shared_ptr<engine::Sprite> backSprite, std::shared_ptr<engine::Sprite> checkSprite,
+                       std::shared_ptr<engine::Sprite> offSprite) {
+  const bool withOff = offSprite != nullptr;
+  return MakeSwitch(std::move(name), parent, place, back, check, std::move(backSprite), std::move(checkSprite), withOff,
+                    std::move(offSprite), nullptr, nullptr);
+}
+
+engine::Toggle* SwitchShownLater(std::string name, engine::Transform* parent, const Place& place, Color back,
+                                 Color check, std::shared_ptr<engine::Sprite> backSprite,
+                                 std::function<std::shared_ptr<engine::Sprite>()> checkPicture,
+                                 std::function<std::shared_ptr<engine::Sprite>()> offPicture) {
+  engine::Image* off = nullptr;
+  engine::Image* mark = nullptr;
+  auto* toggle = MakeSwitch(std::move(name), parent, place, back, check, std::move(backSprite), nullptr,
+                            static_cast<bool>(offPicture), nullptr, &off, &mark);
+  ShowWhenShown(mark, std::move(checkPicture));
+  if (off) ShowWhenShown(off, std::move(offPicture));
   return toggle;
 }
 

@@ -2,6 +2,7 @@
 // Small helpers that scene builders use to lay out the interface: every widget
 // is an object with a RectTransform placed by anchors, in canvas units of the
 // 1280x720 reference.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,13 @@ engine::Toggle* Switch(std::string name, engine::Transform* parent, const Place&
                        std::shared_ptr<engine::Sprite> backSprite = nullptr,
                        std::shared_ptr<engine::Sprite> checkSprite = nullptr,
                        std::shared_ptr<engine::Sprite> offSprite = nullptr);
+// The same with its check and off pictures read when each first shows
+// (pictures_on_show.h): for a switch in a panel most starts never open. The
+// scene must end with AddPictureLoader().
+engine::Toggle* SwitchShownLater(std::string name, engine::Transform* parent, const Place& place, Color back,
+                                 Color check, std::shared_ptr<engine::Sprite> backSprite,
+                                 std::function<std::shared_ptr<engine::Sprite>()> checkPicture,
+                                 std::function<std::shared_ptr<engine::Sprite>()> offPicture);
 
 // The fill image of a bar made by Bar().
 engine::Image* FillOf(engine::Slider& bar);

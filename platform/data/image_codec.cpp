@@ -1,7 +1,6 @@
 #include "platform/data/image_codec.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/data/image_library.h"
 
 namespace engine {
 namespace {
@@ -168,11 +168,20 @@ int SDLCALL SinkClose(SDL_RWops* rw) {
   return 0;
 }
 
+// SDL_image, loaded at its first use (see image_library.h).
+const ImageLibrary* Library(std::string* error) { return LoadImageLibrary(ImageLibraryFile(), error); }
+
 template <typename Save>
 std::vector<uint8_t> Encode(const ImageRGBA& image, const char* what, Save save) {
   if (!Encodable(image, what)) return {};
   std::vector<uint8_t> copy = image.pixels;  // SDL wants mutable pixels
   std::lock_guard lock(CodecMutex());
+  std::string why;
+  const ImageLibrary* lib = Library(&why);
+  if (!lib) {
+    Debug::LogError(std::string(what) + ": " + why);
+    return {};
+  }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), image.width, image.height, 32, image.width * 4,
                                                             SDL_PIXELFORMAT_RGBA32);
   SDL_RWops* rw = surface ? SDL_AllocRW() : nullptr;
@@ -189,7 +198,7 @@ std::vector<uint8_t> Encode(const ImageRGBA& image, const char* what, Save save)
   rw->write = SinkWrite;
   rw->close = SinkClose;
   rw->hidden.unknown.data1 = &sink;
-  const int rc = save(surface, rw);
+  const int rc = save(*lib, surface, rw);
   SDL_FreeRW(rw);
   SDL_FreeSurface(surface);
   if (rc != 0) {
@@ -210,9 +219,12 @@ std::optional<ImageRGBA> DecodeImage(std::span<const uint8_t> bytes, std::string
   if (!probe.complete) return Fail(error, "image data cut short");
 
   std::lock_guard lock(CodecMutex());
+  std::string why;
+  const ImageLibrary* lib = Library(&why);
+  if (!lib) return Fail(error, why);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return Fail(error, SDL_GetError());
-  SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, probe.format == Format::Png ? "PNG" : "JPG");
+  SDL_Surface* loaded = lib->load_typed_rw(rw, 1, probe.format == Format::Png ? "PNG" : "JPG");
   if (!loaded) return Fail(error, std::string("decode failed: ") + SDL_GetError());
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
@@ -240,14 +252,16 @@ std::optional<ImageRGBA> DecodeImage(std::span<const uint8_t> bytes, std::string
 }
 
 std::vector<uint8_t> EncodePng(const ImageRGBA& image) {
-  return Encode(image, "EncodePng", [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 0); });
+  return Encode(image, "EncodePng",
+                [](const ImageLibrary& lib, SDL_Surface* s, SDL_RWops* rw) { return lib.save_png_rw(s, rw, 0); });
 }
 
 std::vector<uint8_t> EncodeJpeg(const ImageRGBA& image, int quality) {
   if (quality < 0) quality = 0;
   if (quality > 100) quality = 100;
-  return Encode(image, "EncodeJpeg",
-                [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, quality); });
+  return Encode(image, "EncodeJpeg", [quality](const ImageLibrary& lib, SDL_Surface* s, SDL_RWops* rw) {
+    return lib.save_jpg_rw(s, rw, 0, quality);
+  });
 }
 
 }  // namespace engine

@@ -38,10 +38,22 @@ class Statement {
   int Prepare(sqlite3* db, const std::string& sql) {
     return sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
   }
-  sqlite3_stmt* get() const { return stmt_; }
+  // Prepared at its first use instead: deleting is rare, and every statement
+  // prepared at open adds to the start-up. Should that prepare fail, the use
+  // fails as a statement would (and the next use tries again).
+  void PrepareWhenUsed(sqlite3* db, std::string sql) {
+    db_ = db;
+    sql_ = std::move(sql);
+  }
+  sqlite3_stmt* get() const {
+    if (!stmt_ && db_) sqlite3_prepare_v3(db_, sql_.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+    return stmt_;
+  }
 
  private:
-  sqlite3_stmt* stmt_ = nullptr;
+  mutable sqlite3_stmt* stmt_ = nullptr;
+  sqlite3* db_ = nullptr;
+  std::string sql_;
 };
 
 // One use of a kept statement. Resetting at the end matters beyond reuse: a
@@ -52,6 +64,7 @@ class Use {
   Use(const Use&) = delete;
   Use& operator=(const Use&) = delete;
   ~Use() {
+    if (!s_) return;
     sqlite3_reset(s_);
     sqlite3_clear_bindings(s_);
   }
@@ -113,8 +126,8 @@ struct SqlitePrefsStore::Statements {
                                   " (key, type, value) VALUES (?1, ?2, ?3)"
                                   " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
     if (rc == SQLITE_OK) rc = has.Prepare(db, "SELECT 1 FROM " + table + " WHERE key = ?1");
-    if (rc == SQLITE_OK) rc = erase.Prepare(db, "DELETE FROM " + table + " WHERE key = ?1");
-    if (rc == SQLITE_OK) rc = eraseAll.Prepare(db, "DELETE FROM " + table);
+    erase.PrepareWhenUsed(db, "DELETE FROM " + table + " WHERE key = ?1");
+    eraseAll.PrepareWhenUsed(db, "DELETE FROM " + table);
     return rc;
   }
 };

@@ -58,8 +58,9 @@ class Query {
   int rc_;
 };
 
-// Empty when the table is missing or has our shape, else what is wrong with it.
-std::string CheckTable(sqlite3* db, const char* table, int& rc) {
+// Empty when the table is missing or has our shape, else what is wrong with
+// it; `exists` tells the two apart.
+std::string CheckTable(sqlite3* db, const char* table, int& rc, bool& exists) {
   Query q(db, std::string("SELECT name, type, \"notnull\", pk FROM pragma_table_info('") + table + "')");
   size_t n = 0;
   std::string wrong;
@@ -76,6 +77,7 @@ std::string CheckTable(sqlite3* db, const char* table, int& rc) {
     ++n;
   }
   rc = q.rc();
+  exists = n > 0;
   if (rc != SQLITE_OK || n == 0) return {};
   if (!wrong.empty()) return wrong;
   if (n != kColumns.size()) return std::string("table ") + table + " has " + std::to_string(n) + " columns, not 3";
@@ -143,9 +145,12 @@ SchemaCheck CheckSchema(sqlite3* db) {
     }
     if (!out.error.empty()) return out;
   }
-  for (const char* table : {kPrefsTable, kSharedPrefsTable}) {
+  constexpr const char* kTables[] = {kPrefsTable, kSharedPrefsTable};
+  bool exists[2] = {};
+  for (size_t i = 0; i < 2; ++i) {
+    const char* table = kTables[i];
     int rc = SQLITE_OK;
-    out.error = CheckTable(db, table, rc);
+    out.error = CheckTable(db, table, rc, exists[i]);
     if (rc != SQLITE_OK) {
       out.rc = rc;
       out.error = std::string("cannot read the schema: ") + sqlite3_errmsg(db);
@@ -153,10 +158,10 @@ SchemaCheck CheckSchema(sqlite3* db) {
     }
     if (!out.error.empty()) return out;
   }
-  for (const char* table : {kPrefsTable, kSharedPrefsTable}) {
+  for (size_t i = 0; i < 2; ++i) {
+    if (!exists[i]) continue;
+    const char* table = kTables[i];
     int rc = SQLITE_OK;
-    Query exists(db, std::string("SELECT 1 FROM pragma_table_info('") + table + "')");
-    if (!exists.Next()) continue;
     const std::string rows = UnreadableRows(db, table, rc);
     if (rc != SQLITE_OK) {
       out.rc = rc;

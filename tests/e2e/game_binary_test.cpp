@@ -181,6 +181,21 @@ TEST_F(GameBinary, AScreenshotOfALevelShowsSkyGroundAndPedals) {
   EXPECT_GT(Leaning(*img, 1060, 440, 1240, 700, 1), 500) << "the green gas pedal, bottom right";
 }
 
+// The picture codecs (SDL_image, with TIFF, JPEG and WebP behind it) are
+// loaded only when a picture file is written or decoded, not with the game.
+TEST_F(GameBinary, ThePictureLibraryIsLoadedOnlyWhenAPictureFileIsWritten) {
+  const auto shot = dir.path() / "menu.png";
+  const Result plain = Game({"--headless", "--frames", "2"}, {{"LD_DEBUG", "files"}});
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_EQ(plain.err.find("file=libSDL2_image"), std::string::npos);
+  const Result shooting = Game({"--headless", "--frames", "2", "--screenshot", shot.string()}, {{"LD_DEBUG", "files"}});
+  ASSERT_EQ(shooting.exitCode, 0) << shooting.err;
+  EXPECT_NE(shooting.err.find("file=libSDL2_image"), std::string::npos);
+  const auto img = Picture(shot);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, 1280);
+}
+
 TEST_F(GameBinary, FromTheMenuTheAutopilotPlaysOnAndTheProgressSurvivesARestart) {
   const Result r = Game({"--headless", "--autopilot", "--seconds", "60"});
   ASSERT_EQ(r.exitCode, 0) << r.err;

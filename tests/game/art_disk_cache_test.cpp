@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -87,7 +88,8 @@ TEST_F(ArtDiskCacheTest, ADamagedStaleOrForeignEntryIsNeverTrusted) {
 
 // The header before the payload has the length of the key, so the checksum's
 // words straddle the header and the payload at every offset: each comes back
-// whole, and a flip at either end of the payload is still caught.
+// whole (also split in two), and a flip at either end of the payload is still
+// caught.
 TEST_F(ArtDiskCacheTest, EveryKeyLengthAndPayloadSizeComesBackWholeAndIsChecked) {
   for (size_t keyLength = 0; keyLength <= 32; ++keyLength) {
     for (size_t size : {size_t{0}, size_t{1}, size_t{31}, size_t{32}, size_t{33}, size_t{4099}}) {
@@ -97,6 +99,19 @@ TEST_F(ArtDiskCacheTest, EveryKeyLengthAndPayloadSizeComesBackWholeAndIsChecked)
       for (size_t i = 0; i < size; ++i) body[i] = static_cast<uint8_t>(i * 7 + keyLength);
       ArtDiskCache::Store("sound", key, body);
       ASSERT_EQ(ArtDiskCache::Load("sound", key), body);
+      // Read in two parts, the first of any length up to the whole.
+      for (size_t head : {size_t{0}, size_t{1}, size_t{36}, size}) {
+        const auto parts = ArtDiskCache::Load("sound", key, head);
+        if (head > size) {
+          EXPECT_FALSE(parts) << "a head longer than the payload";
+          continue;
+        }
+        ASSERT_TRUE(parts) << head;
+        std::vector<uint8_t> joined = parts->head;
+        joined.insert(joined.end(), parts->rest.begin(), parts->rest.end());
+        EXPECT_EQ(parts->head.size(), head);
+        EXPECT_EQ(joined, body) << head;
+      }
       if (size == 0) continue;
       const auto path = ArtDiskCache::PathOf("sound", key);
       const std::vector<uint8_t> good = ReadAll(path);
@@ -107,6 +122,49 @@ TEST_F(ArtDiskCacheTest, EveryKeyLengthAndPayloadSizeComesBackWholeAndIsChecked)
         EXPECT_FALSE(ArtDiskCache::Load("sound", key)) << "byte " << at;
       }
     }
+  }
+}
+
+// Damage a sum of words could miss: words that trade places (in one lane of
+// the checksum or across lanes), the same bit flipped in two words, a block
+// moved, a run wiped. Offsets count from the start of the file.
+TEST_F(ArtDiskCacheTest, DamageThatKeepsTheBytesButMovesThemIsCaught) {
+  std::vector<uint8_t> body(8192);
+  uint32_t x = 12345;
+  for (uint8_t& b : body) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  auto swap = [](size_t a, size_t b, size_t n) {
+    return [=](std::vector<uint8_t>& f) { std::swap_ranges(f.begin() + a, f.begin() + a + n, f.begin() + b); };
+  };
+  auto flip = [](std::vector<size_t> at, uint8_t mask) {
+    return [=](std::vector<uint8_t>& f) {
+      for (size_t i : at) f[i] ^= mask;
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> spoil;
+  };
+  const Case cases[] = {
+      {"two words 64 bytes apart swapped", swap(128, 192, 8)},
+      {"two words 512 bytes apart swapped", swap(256, 768, 8)},
+      {"two neighbouring words swapped", swap(320, 328, 8)},
+      {"two 64-byte blocks swapped", swap(1024, 2048, 64)},
+      {"the top bit of two words 64 bytes apart", flip({135, 199}, 0x80)},
+      {"the top bit of every word of a block", flip({135, 143, 151, 159, 167, 175, 183, 191}, 0x80)},
+      {"the low bit of two words 4096 bytes apart", flip({1024, 5120}, 0x01)},
+      {"a run zeroed", [](std::vector<uint8_t>& f) { std::fill(f.begin() + 3000, f.begin() + 3700, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArtDiskCache::Store("picture", "hills", body);
+    const auto path = ArtDiskCache::PathOf("picture", "hills");
+    std::vector<uint8_t> file = ReadAll(path);
+    ASSERT_GT(file.size(), body.size());
+    const std::vector<uint8_t> good = file;
+    c.spoil(file);
+    ASSERT_NE(file, good);
+    WriteAll(path, file);
+    EXPECT_FALSE(ArtDiskCache::Load("picture", "hills"));
   }
 }
 

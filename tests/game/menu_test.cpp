@@ -18,6 +18,7 @@
 #include "game/menu/purchase_feedback.h"
 #include "game/menu/score_menu.h"
 #include "game/scenes/menu_art.h"
+#include "game/scenes/ui_art.h"
 #include "platform/audio/mixer.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -419,6 +420,42 @@ TEST_F(Menu, ASwitchedOffToggleStillShowsWhatItSwitches) {
     toggle->GetComponent<engine::Toggle>()->SetIsOn(true);
     Frames(1);
     EXPECT_FALSE(off->activeSelf()) << name;
+  }
+}
+
+// The settings' switch icons show only in the settings panel, so they are read
+// when it first opens: each is there, and the right one, in the frame that
+// shows it (the off icon in the frame its switch goes off).
+TEST_F(Menu, TheSettingsSwitchIconsAreThereTheFrameTheyFirstShow) {
+  Open();
+  struct Case {
+    const char* toggle;
+    std::shared_ptr<engine::Sprite> on, off;
+  };
+  const Case cases[] = {{"Music Toggle", UiArt::MusicOn(), UiArt::MusicOff()},
+                        {"Sound Toggle", UiArt::SoundOn(), UiArt::SoundOff()}};
+  auto mark = [](engine::Toggle* t, const char* name) {
+    return t->transform().Find(name)->gameObject().GetComponent<engine::Image>();
+  };
+  std::vector<engine::Toggle*> toggles;
+  for (const Case& c : cases)
+    for (auto* t : GameObject::Find("Canvas")->GetComponentsInChildren<engine::Toggle>(true))
+      if (t->gameObject().name() == c.toggle) toggles.push_back(t);
+  ASSERT_EQ(toggles.size(), 2u);
+  for (engine::Toggle* t : toggles) {
+    EXPECT_EQ(mark(t, "Checkmark")->sprite(), nullptr) << "read before the panel opened";
+    EXPECT_EQ(mark(t, "Off Mark")->sprite(), nullptr);
+  }
+  ASSERT_TRUE(Click("Settings Button"));
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(cases[i].toggle);
+    engine::Toggle* t = toggles[i];
+    EXPECT_EQ(mark(t, "Checkmark")->sprite(), cases[i].on);
+    EXPECT_EQ(mark(t, "Off Mark")->sprite(), nullptr) << "the switch is on: its off icon is not shown yet";
+    t->SetIsOn(false);
+    Frames(1);
+    EXPECT_EQ(mark(t, "Off Mark")->sprite(), cases[i].off);
+    t->SetIsOn(true);
   }
 }
 

@@ -80,6 +80,8 @@ struct Host::Impl {
   bool videoUp = false;
   bool padsTried = false;
   bool padsUp = false;
+  bool framesRun = false;
+  bool finishing = false;
   std::optional<bool> recordOnlyBefore;  // set once Open has changed it
   // Headless frames with an audio device wait for it (see KeepPaceWithAudio).
   bool audioPacing = false;
@@ -246,24 +248,31 @@ bool Host::PumpEvents() {
   return !m.quit;
 }
 
+void Host::Finishing() {
+  if (impl_) impl_->finishing = true;
+}
+
 double Host::NextFrameSeconds() { return impl_ ? impl_->clock.NextFrame() : FrameClock::kFixedFrameSeconds; }
 
 bool Host::RunFrame() { return RunFrame(NextFrameSeconds()); }
 
 bool Host::RunFrame(double seconds) {
-  if (!PumpEvents()) return false;
-  Engine::Frame(seconds);
-  if (!impl_) return false;
-  KeepPaceWithAudio(seconds);
   // Game controllers work without setup and may come and go while the game
   // runs: SDL reports every one plugged in (also those present at start) as
   // an added device, which the event translator opens. Bringing the subsystem
   // up scans the input devices and reads SDL's controller database, a tenth of
-  // the start-up, so it waits until the first frame is out.
-  if (!impl_->padsTried) {
+  // the start-up, so it waits until the first frame is out and comes up as the
+  // second begins (its added devices are taken in by that frame's events). A
+  // run that is only finishing never brings it up.
+  if (impl_ && impl_->framesRun && !impl_->padsTried && !impl_->finishing) {
     impl_->padsTried = true;
     impl_->padsUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   }
+  if (!PumpEvents()) return false;
+  Engine::Frame(seconds);
+  if (!impl_) return false;
+  KeepPaceWithAudio(seconds);
+  impl_->framesRun = true;
   // A minimised window may present without waiting for vsync; do not spin.
   if (!impl_->options.headless && (!impl_->vsync || Application::isMinimized()))
     impl_->clock.LimitTo(FrameClock::kFixedFrameSeconds);

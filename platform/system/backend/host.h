@@ -97,6 +97,10 @@ class Host {
   // False when the loop should end.
   bool RunFrame();
   bool RunFrame(double seconds);
+  // The frames from now on only let the run wind down (a headless run
+  // waiting for its downloads to end): game controllers, which come up as
+  // the second frame begins, stay down if they are not up yet.
+  void Finishing();
   // What the render hook does: draw the current state and present it.
   void RenderFrame();
   // Draws the current state again (the same picture as the last frame) and

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <limits>
+#include <string>
 #include <thread>
 
 #include "platform/audio/audio_source.h"
@@ -63,9 +66,78 @@ TEST_F(MixerTest, LimiterLeavesAQuietMixUntouched) {
 TEST_F(MixerTest, NonFiniteAndOutOfRangeSamplesAreTamed) {
   auto clip = AudioClip::Create("bad", 48000, {std::nanf(""), 1e30f, -7.0f, 0.25f});
   EXPECT_EQ(clip->data(), (std::vector<float>{0.0f, 1.0f, -1.0f, 0.25f}));
+  // One odd sample anywhere in a long clip (in a whole block or in the tail
+  // after the last one) is found and tamed; the ends of the range are in it.
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float sample;
+    bool inRange;
+    float tamed;
+  } cases[] = {{1.0f, true, 1.0f},           {-1.0f, true, -1.0f},         {-0.0f, true, -0.0f}, {1e-40f, true, 1e-40f},
+               {1.0000001f, false, 1.0f},    {-1.0000001f, false, -1.0f},  {inf, false, 0.0f},   {-inf, false, 0.0f},
+               {std::nanf(""), false, 0.0f}, {-std::nanf(""), false, 0.0f}};
+  for (const auto& c : cases)
+    for (size_t at : {size_t{0}, size_t{17}, size_t{1000}}) {
+      SCOPED_TRACE(std::to_string(c.sample) + " at " + std::to_string(at));
+      std::vector<float> samples(1001, 0.5f);
+      samples[at] = c.sample;
+      EXPECT_EQ(AudioClip::InRange(samples), c.inRange);
+      const auto made = AudioClip::Create("odd", 48000, samples);
+      EXPECT_EQ(std::memcmp(&made->data()[at], &c.tamed, sizeof(float)), 0) << made->data()[at];
+    }
   LogCapture log;
   EXPECT_EQ(AudioClip::Create("slow", 10, {0.0f})->frequency(), AudioClip::kMinFrequency);
   EXPECT_TRUE(log.ContainsText("out of range"));
+}
+
+// A clip made lazily makes its sound once, when a voice first needs it, and
+// plays exactly that sound; asked by two threads at once it is still made once.
+TEST_F(MixerTest, ALazyClipIsMadeOnceWhenFirstPlayedAndPlaysWhatItMade) {
+  std::atomic<int> makes{0};
+  auto lazy = [&makes] {
+    return AudioClip::CreateLazy("lazy", [&makes] {
+      ++makes;
+      return Tone("inner", 0.5f, 48000, 440.0f, 0.8f);
+    });
+  };
+  auto clip = lazy();
+  EXPECT_EQ(clip->name(), "lazy");
+  source->SetClip(clip);
+  source->SetTime(0);  // nothing to clamp against yet: it asks for the length
+  EXPECT_EQ(makes, 1);
+  auto unplayed = lazy();
+  source->SetClip(unplayed);
+  EXPECT_FALSE(unplayed->made());
+  EXPECT_EQ(makes, 1);
+  source->Play();
+  EXPECT_TRUE(unplayed->made());
+  EXPECT_EQ(makes, 2);
+  const auto reference = Tone("inner", 0.5f, 48000, 440.0f, 0.8f);
+  EXPECT_EQ(unplayed->data(), reference->data());
+  EXPECT_EQ(unplayed->frequency(), 48000);
+  const auto out = Render(0.2);
+  double worst = 0;
+  for (size_t i = 0; i < out.size(); i += 2) worst = std::max(worst, std::abs(out[i] - reference->data()[i / 2]) + 0.0);
+  EXPECT_LT(worst, 1e-5);
+  EXPECT_EQ(makes, 2);
+
+  auto shared = lazy();
+  const std::vector<float>* seen[2] = {};
+  std::thread other([&] { seen[1] = &shared->data(); });
+  seen[0] = &shared->data();
+  other.join();
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_EQ(makes, 3);
+  EXPECT_EQ(shared->samples(), reference->samples());
+}
+
+TEST_F(MixerTest, ALazyClipWhoseSoundCannotBeMadeStaysSilent) {
+  LogCapture log;
+  auto clip = AudioClip::CreateLazy("broken", [] { return std::shared_ptr<AudioClip>(); });
+  source->PlayOneShot(clip);
+  EXPECT_EQ(clip->samples(), 0u);
+  EXPECT_TRUE(log.ContainsText("could not be made"));
+  EXPECT_LT(Rms(Render(0.1)), audiotest::kSilent);
 }
 
 TEST_F(MixerTest, WhenVoicesRunOutTheOldestOneShotMakesWayAndLoopsPlayOn) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/data/image_library.h"
 #include "tiny_png.h"
 
 namespace engine {
@@ -259,6 +260,28 @@ TEST(ImageCodec, EncodersRefuseBadPictures) {
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
   }
+}
+
+// SDL_image is loaded when a picture file is first decoded or written: where
+// it cannot be, both fail cleanly and say why, and a later call tries again.
+TEST(ImageCodec, WithoutThePictureLibraryDecodingAndWritingFailAndSayWhy) {
+  const std::vector<uint8_t> png = EncodePng(Pattern(3, 2));
+  ASSERT_FALSE(png.empty());
+  const std::string shipped = ImageLibraryFile();
+  ImageLibraryFile() = "libcrate-hauler-no-such-picture-library.so";
+  {
+    std::string error;
+    EXPECT_FALSE(DecodeImage(png, &error));
+    EXPECT_NE(error.find("the picture library could not be loaded"), std::string::npos) << error;
+    LogCapture log;
+    EXPECT_TRUE(EncodePng(Pattern(3, 2)).empty());
+    EXPECT_TRUE(EncodeJpeg(Pattern(3, 2), 90).empty());
+    EXPECT_TRUE(log.ContainsText("the picture library could not be loaded"));
+  }
+  ImageLibraryFile() = shipped;
+  const auto back = DecodeImage(png);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->pixels, Pattern(3, 2).pixels);
 }
 
 }  // namespace

@@ -271,6 +271,25 @@ TEST_F(HostFixture, AGameControllerPluggedInBeforeTheStartIsOpenedAfterTheFirstF
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
+// A run that only finishes after its first frame (a headless run waiting for
+// its downloads) leaves the controller subsystem down.
+TEST_F(HostFixture, AFinishingRunDoesNotBringUpGameControllers) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                               SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  OpenHost(640, 360);
+  StartCanvasScene([] { GameObject::Create("Pad Probe")->AddComponent<PadProbe>(); });
+  host.RunFrame(test::kFrame);
+  host.Finishing();
+  for (int i = 0; i < 3; ++i) host.RunFrame(test::kFrame);
+  EXPECT_EQ(host.controllersOpen(), 0);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+  host.Close();
+  EXPECT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
 TEST_F(HostInput, ResizeUpdatesScreenAndCameraAspect) {
   // The offscreen window really changes size; the event is what SDL then sends.
   SDL_SetWindowSize(SDL_GetWindowFromID(windowId), 400, 400);

@@ -1,0 +1,54 @@
+#include "platform/data/image_library.h"
+
+#include <dlfcn.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+template <typename Fn>
+void Bind(void* handle, const char* name, Fn& slot, std::string* missing) {
+  // dlsym hands back an object pointer; POSIX guarantees it converts to the
+  // function's type.
+  slot = reinterpret_cast<Fn>(dlsym(handle, name));
+  if (!slot && missing->empty()) *missing = name;
+}
+
+}  // namespace
+
+std::string& ImageLibraryFile() {
+  static std::string file = "libSDL2_image-2.0.so.0";
+  return file;
+}
+
+const ImageLibrary* LoadImageLibrary(const std::string& file, std::string* error) {
+  static std::mutex mutex;
+  static std::map<std::string, std::unique_ptr<ImageLibrary>> loaded;
+  std::lock_guard lock(mutex);
+  if (auto it = loaded.find(file); it != loaded.end()) return it->second.get();
+
+  // SDL_image finds the SDL already in the process (the same soname), so the
+  // surfaces and streams it takes and hands back are the game's own.
+  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    *error = "the picture library could not be loaded (" + std::string(why ? why : file) + ")";
+    return nullptr;
+  }
+  auto lib = std::make_unique<ImageLibrary>();
+  std::string missing;
+  Bind(handle, "IMG_LoadTyped_RW", lib->load_typed_rw, &missing);
+  Bind(handle, "IMG_SavePNG_RW", lib->save_png_rw, &missing);
+  Bind(handle, "IMG_SaveJPG_RW", lib->save_jpg_rw, &missing);
+  if (!missing.empty()) {
+    dlclose(handle);
+    *error = "the picture library " + file + " lacks " + missing;
+    return nullptr;
+  }
+  return loaded.emplace(file, std::move(lib)).first->second.get();
+}
+
+}  // namespace engine
