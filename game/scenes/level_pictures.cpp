@@ -39,16 +39,17 @@ std::vector<std::function<void()>> LevelPictures(const VehicleDef& vehicle, cons
 
 namespace {
 
-// Asks for the pictures in the menu's frames, at most about a millisecond's
+// Asks for the pictures in the menu's frames from a fifth of a second after
+// it appears, at most about a millisecond's
 // worth per frame (a picture read from the disk cache takes a tenth of that;
 // painting one on a first start takes longer, so then it is one per frame).
 class LevelPictureWarmer : public engine::Component {
  protected:
+  void Start() override { shownAt_ = engine::Time::unscaledTime(); }
   void Update() override {
-    if (!shownOnce_) {  // the first frame is the start-up's: it waits for nothing
-      shownOnce_ = true;
-      return;
-    }
+    // The menu's first moments are its own (the start-up's first frame, a
+    // headless run's last ones); no player presses Play that fast.
+    if (engine::Time::unscaledTime() - shownAt_ < kSettle) return;
     const GameContent& content = Content();
     const int vehicle = Saved::SelectedVehicle(), stage = Saved::SelectedStage();
     if (vehicle != vehicle_ || stage != stage_) Plan(content, vehicle, stage);
@@ -77,7 +78,8 @@ class LevelPictureWarmer : public engine::Component {
     }
   }
 
-  bool shownOnce_ = false;
+  static constexpr double kSettle = 0.2;  // seconds
+  double shownAt_ = 0;
   int vehicle_ = -1, stage_ = -1;
   std::vector<std::function<void()>> todo_;
   size_t next_ = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The pictures a level shows, asked for ahead of it. The first level after a
 // start would otherwise read (or, on a first start, paint) about twenty of
-// them while it is built; the menu asks for them instead, a few per frame from
-// its second frame on, so Play finds them in memory. Nothing is read twice:
+// them while it is built; the menu asks for them instead, a few per frame once
+// it has settled, so Play finds them in memory. Nothing is read twice:
 // the art cache keeps what it made for the run.
 #include <functional>
 #include <vector>
@@ -17,7 +17,8 @@ inline constexpr float kStopBlockSize = 1.2f;
 // backdrop of the stage and the level's interface.
 std::vector<std::function<void()>> LevelPictures(const VehicleDef& vehicle, const StageDef& stage);
 
-// Adds to the menu the object that asks, in the frames after the first, for
-// the pictures of the level Play starts with the selected vehicle, and of the
+// Adds to the menu the object that asks, in its frames from a fifth of a
+// second after it appears (the start-up's frames stay its own), for the
+// pictures of the level Play starts with the selected vehicle, and of the
 // selected stage's levels; again when the selection changes.
 void AddLevelPictureWarmer();

@@ -48,16 +48,17 @@ TEST_F(LevelPictureWarmUp, ALevelAsksForNoPictureOutsideItsList) {
     }
 }
 
-// The menu asks for them from its second frame on, and again for a vehicle
-// chosen while it is shown; Play then finds every picture in memory.
+// The menu asks for them once it has settled (not in the start-up's frames),
+// and again for a vehicle chosen while it is shown; Play then finds every
+// picture in memory.
 TEST_F(LevelPictureWarmUp, TheMenuWarmsTheLevelPlayStartsAndFollowsTheSelection) {
   Own(3);
   ClearGameArtCache();
   StartGame(0);
-  Frames(1);
-  const size_t firstFrame = GameArtInMemory();
+  Frames(3);
+  const size_t settling = GameArtInMemory();
   Frames(30);
-  EXPECT_GT(GameArtInMemory(), firstFrame) << "the pictures are asked for after the first frame";
+  EXPECT_GT(GameArtInMemory(), settling) << "the pictures are asked for once the menu has settled";
   Own(2);
   Frames(30);
   EXPECT_EQ(PicturesAddedBy(StartGames::ContinueScene()), 0u) << "the vehicle chosen last is warmed";
