@@ -263,9 +263,10 @@ BENCHMARK(LevelRatio)->Unit(benchmark::kMillisecond);
 //   /0  a restart in a running game: the pictures are in memory, as every
 //       level after the first finds them; the level replaces the last one;
 //   /1  the first level after a start: the game's pictures in memory are
-//       dropped, the menu is built again from the disk cache and drawn once
-//       (not timed), and the level, replacing it, reads from the disk cache
-//       the pictures the menu did not;
+//       dropped, the menu is built again from the disk cache and shown for
+//       half a second (not timed; a player takes longer to press Play), in
+//       which it reads the level's pictures ahead of it, and the level
+//       replaces it;
 //   /2  every picture of the level from the disk cache (none in memory, the
 //       pictures dropped in the timed part), replacing the last level.
 void LevelBuildRatio(benchmark::State& state) {
@@ -289,7 +290,7 @@ void LevelBuildRatio(benchmark::State& state) {
     if (first) {
       ClearGameArtCache();
       engine::Engine::Start(0);
-      engine::Engine::Frame(kFrame);
+      for (int frame = 0; frame < 30; ++frame) engine::Engine::Frame(kFrame);
     }
     const double t0 = bench::Seconds(clock);
     if (cold) ClearGameArtCache();

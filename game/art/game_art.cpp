@@ -379,3 +379,5 @@ void ClearGameArtCache() {
   Cache().sprites.clear();
   Cache().textures.clear();
 }
+
+size_t GameArtInMemory() { return Cache().sprites.size() + Cache().textures.size(); }

@@ -8,6 +8,7 @@
 // The cache lives as long as the process (engine::ResetRun keeps it: the
 // pictures never change). Main thread.
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -168,3 +169,6 @@ std::shared_ptr<engine::Texture2D> SurfaceTexture(const StageDef& stage);
 std::vector<std::shared_ptr<engine::Sprite>> AllGameArt(const GameContent& content);
 // Forgets every cached picture; the next request paints afresh.
 void ClearGameArtCache();
+// How many pictures and textures are in memory (a warm-up is complete when a
+// build adds none).
+size_t GameArtInMemory();

@@ -16,6 +16,7 @@
 #include "game/level/finish.h"
 #include "game/level/my_cars.h"
 #include "game/scenes/common_objects.h"
+#include "game/scenes/level_pictures.h"
 #include "game/scenes/level_ui.h"
 #include "game/scenes/vehicle_builder.h"
 #include "game/scenes/world_looks.h"
@@ -44,7 +45,7 @@ void BuildGround(const Terrain& terrain, const StageDef& stage) {
 // A stack of big crates at each end of the road, so that nothing rolls off the
 // world: behind the start, and at the end of the run-out after the finish.
 void BuildStops(const Terrain& terrain) {
-  constexpr float kBlock = 1.2f;
+  constexpr float kBlock = kStopBlockSize;
   constexpr int kHigh = 3;
   struct End {
     const char* name;

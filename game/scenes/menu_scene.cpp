@@ -15,6 +15,7 @@
 #include "game/scenes/common_objects.h"
 #include "game/scenes/diagnostics_scene.h"
 #include "game/scenes/hide_after_start.h"
+#include "game/scenes/level_pictures.h"
 #include "game/scenes/menu_promo.h"
 #include "game/scenes/menu_tabs.h"
 #include "game/scenes/menu_theme.h"
@@ -220,5 +221,6 @@ void BuildMenuScene() {
   canvasObject->AddComponent<PadNavigator>();
   BuildMusic(0);
   if (Autopilot::enabled) GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+  AddLevelPictureWarmer();
   AddPictureLoader();  // last: see pictures_on_show.h
 }

@@ -1,0 +1,90 @@
+#include "game/scenes/level_pictures.h"
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <utility>
+
+#include "game/art/game_art.h"
+#include "game/level/start_games.h"
+#include "game/scenes/ui_art.h"
+#include "game/state/saved_values.h"
+#include "platform/core/all.h"
+
+std::vector<std::function<void()>> LevelPictures(const VehicleDef& vehicle, const StageDef& stage) {
+  std::vector<std::function<void()>> out;
+  out.emplace_back([vehicle] { VehicleBodySprite(vehicle); });
+  out.emplace_back([vehicle] { WheelSprite(vehicle); });
+  const float crate = vehicle.boxSize;
+  out.emplace_back([crate] { CrateSprite(crate); });
+  out.emplace_back([] { CrateSprite(kStopBlockSize); });
+  for (int value : kCoinValues) out.emplace_back([value] { CoinSprite(value); });
+  out.emplace_back([] { GemSprite(); });
+  out.emplace_back([] { FuelCanSprite(); });
+  out.emplace_back([] { FinishFlagSprite(); });
+  out.emplace_back([stage] { SurfaceTexture(stage); });
+  out.emplace_back([stage] { SkySprite(stage); });
+  for (int layer : {0, 1}) out.emplace_back([stage, layer] { HillsSprite(stage, layer); });
+  for (int i = 0; i < kCloudVariants; ++i) out.emplace_back([i] { CloudSprite(i); });
+  // The interface: gauges, pedals, the top bar, the pause menu and the results.
+  for (auto* make :
+       {&UiArt::GaugeFace,   &UiArt::GaugeFaceRpm, &UiArt::Needle,     &UiArt::FuelPump,   &UiArt::BarBack,
+        &UiArt::BarFill,     &UiArt::GasPedal,     &UiArt::BrakePedal, &UiArt::Pause,      &UiArt::Panel,
+        &UiArt::Button,      &UiArt::ButtonGo,     &UiArt::ButtonWarn, &UiArt::ButtonStop, &UiArt::StarFull,
+        &UiArt::StarEmpty,   &UiArt::Coin,         &UiArt::Gem,        &UiArt::Crate,      &UiArt::Spinner,
+        &UiArt::ProgressFill})
+    out.emplace_back([make] { (*make)(); });
+  return out;
+}
+
+namespace {
+
+// Asks for the pictures in the menu's frames from a fifth of a second after
+// it appears, at most about a millisecond's
+// worth per frame (a picture read from the disk cache takes a tenth of that;
+// painting one on a first start takes longer, so then it is one per frame).
+class LevelPictureWarmer : public engine::Component {
+ protected:
+  void Start() override { shownAt_ = engine::Time::unscaledTime(); }
+  void Update() override {
+    // The menu's first moments are its own (the start-up's first frame, a
+    // headless run's last ones); no player presses Play that fast.
+    if (engine::Time::unscaledTime() - shownAt_ < kSettle) return;
+    const GameContent& content = Content();
+    const int vehicle = Saved::SelectedVehicle(), stage = Saved::SelectedStage();
+    if (vehicle != vehicle_ || stage != stage_) Plan(content, vehicle, stage);
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(1);
+    while (next_ < todo_.size()) {
+      todo_[next_++]();
+      if (Clock::now() >= until) break;
+    }
+  }
+
+ private:
+  void Plan(const GameContent& content, int vehicle, int stage) {
+    vehicle_ = vehicle;
+    stage_ = stage;
+    todo_.clear();
+    next_ = 0;
+    const VehicleDef* v = content.Vehicle(vehicle);
+    if (!v) return;
+    const StageDef* played = content.StageOfLevel(StartGames::ContinueScene());
+    const StageDef* chosen = content.Stage(stage);
+    for (const StageDef* s : {played, chosen == played ? nullptr : chosen}) {
+      if (!s) continue;
+      auto more = LevelPictures(*v, *s);
+      for (auto& m : more) todo_.push_back(std::move(m));
+    }
+  }
+
+  static constexpr double kSettle = 0.2;  // seconds
+  double shownAt_ = 0;
+  int vehicle_ = -1, stage_ = -1;
+  std::vector<std::function<void()>> todo_;
+  size_t next_ = 0;
+};
+
+}  // namespace
+
+void AddLevelPictureWarmer() { engine::GameObject::Create("Level Pictures")->AddComponent<LevelPictureWarmer>(); }
