@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -100,9 +101,14 @@ void Transform::Recompute() const {
     worldRotation_ = localRotationZ_;
     worldScale_ = localScale_;
   }
+  // Most transforms keep their turn while they move (or never turn): the
+  // cosine and sine of the same angle are the ones already kept.
   const float r = worldRotation_ * kDegToRad;
-  worldCos_ = std::cos(r);
-  worldSin_ = std::sin(r);
+  if (std::bit_cast<uint32_t>(r) != std::bit_cast<uint32_t>(trigRadians_)) {
+    worldCos_ = std::cos(r);
+    worldSin_ = std::sin(r);
+    trigRadians_ = r;
+  }
   dirty_ = false;
 }
 

@@ -122,6 +122,7 @@ class Transform {
   mutable float worldRotation_ = 0;
   mutable Vector3 worldScale_{1, 1, 1};
   mutable float worldCos_ = 1, worldSin_ = 0;
+  mutable float trigRadians_ = 0;  // the angle worldCos_ and worldSin_ belong to
 };
 
 }  // namespace engine
