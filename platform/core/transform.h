@@ -106,6 +106,7 @@ class Transform {
     if (dirty_) Recompute();
   }
   void Recompute() const;
+  void RefreshTrig() const;  // worldCos_ and worldSin_ for the current world angle
 
   static inline uint64_t parentChanges_ = 0;
 
