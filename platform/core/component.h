@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -120,13 +121,15 @@ T* ComponentCast(Component* c) {
   thread_local std::vector<std::ptrdiff_t> offsets;  // by type index: where the T is, or not a T
   if (slot >= offsets.size()) offsets.resize(slot + 1, kUnknown);
   std::ptrdiff_t& offset = offsets[slot];
-  const auto at = reinterpret_cast<std::uintptr_t>(c);
+  // The T and the Component are parts of one object: the offset is taken and
+  // applied on its bytes.
+  auto* bytes = reinterpret_cast<unsigned char*>(c);
   if (offset == kUnknown) {
     T* t = dynamic_cast<T*>(c);
-    offset = t ? static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(t) - at) : kNotA;
+    offset = t ? reinterpret_cast<unsigned char*>(const_cast<std::remove_cv_t<T>*>(t)) - bytes : kNotA;
     return t;
   }
-  return offset == kNotA ? nullptr : reinterpret_cast<T*>(at + static_cast<std::uintptr_t>(offset));
+  return offset == kNotA ? nullptr : reinterpret_cast<T*>(bytes + offset);
 }
 
 }  // namespace detail
