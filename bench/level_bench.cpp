@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -30,13 +31,25 @@ namespace {
 constexpr int kLevel = 5;
 constexpr double kFrame = 1.0 / 60.0;
 
-// The motor command of every physics step of the engine's run, replayed by the
-// bare world so that both simulate the same drive.
+// The motor commands of every physics step of the engine's run, as Box2D gets
+// them (the same float conversion, both wheels, the torque too: after the
+// finish the wheels are held with a gentler one), replayed by the bare world
+// so that both simulate the same drive.
 struct MotorCommand {
   bool on;
-  float speed;  // degrees per second
+  float speed;   // radians per second
+  float torque;  // newton metres
 };
-std::vector<MotorCommand> g_commands;
+using StepCommands = std::array<MotorCommand, 2>;  // front, back
+std::vector<StepCommands> g_commands;
+float g_gameEndX = 0;  // where the game's chassis stopped
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;  // as the engine converts
+
+MotorCommand CommandOf(const engine::WheelJoint2D* j) {
+  if (!j) return {false, 0, 0};
+  return {j->useMotor(), j->motor().motorSpeed * kDegToRad, std::max(0.0f, j->motor().maxMotorTorque)};
+}
 
 struct MotorRecorder : engine::Component {
   engine::Ref<Cars> cars;
@@ -45,7 +58,8 @@ struct MotorRecorder : engine::Component {
       if (auto* car = engine::GameObject::FindWithTag("Car")) cars = car->GetComponent<Cars>();
     Cars* c = cars.get();
     if (!c || !c->Wheels) return;
-    g_commands.push_back({c->Wheels->useMotor(), c->Wheels->motor().motorSpeed});
+    g_commands.push_back({CommandOf(c->Wheels.get()), CommandOf(c->backWheels.get())});
+    g_gameEndX = c->transform().position().x;
   }
 };
 
@@ -80,9 +94,16 @@ void BM_LevelWithAutopilot(benchmark::State& state) {
 BENCHMARK(BM_LevelWithAutopilot)->Unit(benchmark::kMillisecond);
 
 // The same world in bare Box2D: the terrain chain, the pickups and the finish
-// as static sensors, the vehicle as the level builder makes it.
+// as static sensors, the stops at both ends, the vehicle as the level builder
+// makes it. Bodies, fixtures and joints are made in the order the game makes
+// them, with the same shapes to the bit (box corners as the game's colliders
+// give them, the chain's straight ghost ends): Box2D is deterministic, so the
+// replayed drive follows the game's, instead of drifting off it (an earlier
+// copy's vehicle stalled on a hill the game's climbed, and slept through the
+// rest of the run).
 struct BareVehicle {
-  std::vector<b2WheelJoint*> joints;
+  b2Body* chassis = nullptr;
+  std::vector<b2WheelJoint*> joints;  // front, back
 };
 
 // Pickups touched by a vehicle part, gathered during the step and removed
@@ -106,23 +127,35 @@ struct PickupSweeper : b2ContactListener {
   }
 };
 
-b2Body* StaticSensorCircle(b2World& world, b2Vec2 at, float r, bool pickup) {
-  b2BodyDef pd;
-  pd.position = at;
-  b2Body* body = world.CreateBody(&pd);
+b2Body* StaticBody(b2World& world, b2Vec2 at) {
+  b2BodyDef d;
+  d.position = at;
+  return world.CreateBody(&d);
+}
+
+void SensorCircle(b2World& world, b2Vec2 at, float r) {
   b2CircleShape c;
   c.m_radius = r;
   b2FixtureDef fd;
   fd.shape = &c;
   fd.isSensor = true;
-  fd.userData.pointer = pickup ? 1 : 0;
-  body->CreateFixture(&fd);
-  return body;
+  fd.userData.pointer = 1;  // a pickup
+  StaticBody(world, at)->CreateFixture(&fd);
 }
 
+// A box from its corners, as the game's box colliders hand them to Box2D: a
+// corner's offset from the body is taken through the world point.
 b2Fixture* Box(b2Body* body, float hw, float hh, b2Vec2 center, float density, float friction, bool sensor = false) {
+  const b2Vec2 o = body->GetPosition();
+  b2Vec2 corners[4];
+  int n = 0;
+  for (float sx : {-1.0f, 1.0f})
+    for (float sy : {-1.0f, 1.0f}) {
+      const b2Vec2 world{o.x + (center.x + sx * hw), o.y + (center.y + sy * hh)};
+      corners[n++] = {world.x - o.x, world.y - o.y};
+    }
   b2PolygonShape s;
-  s.SetAsBox(hw, hh, center, 0);
+  s.Set(corners, 4);
   b2FixtureDef fd;
   fd.shape = &s;
   fd.density = density;
@@ -133,21 +166,23 @@ b2Fixture* Box(b2Body* body, float hw, float hh, b2Vec2 center, float density, f
 
 BareVehicle BuildBare(b2World& world, const LevelDef& def, const VehicleDef& v) {
   const Terrain terrain(def);
-  b2BodyDef groundDef;
-  b2Body* ground = world.CreateBody(&groundDef);
+  b2Body* ground = StaticBody(world, {0, 0});
   std::vector<b2Vec2> pts;
   for (auto it = terrain.points().rbegin(); it != terrain.points().rend(); ++it) pts.push_back({it->x, it->y});
+  const size_t last = pts.size() - 1;
   b2ChainShape chain;
-  chain.CreateChain(pts.data(), static_cast<int>(pts.size()), pts.front(), pts.back());
+  chain.CreateChain(pts.data(), static_cast<int>(pts.size()), pts[0] + (pts[0] - pts[1]),
+                    pts[last] + (pts[last] - pts[last - 1]));
   b2FixtureDef gd;
   gd.shape = &chain;
   gd.friction = 0.9f;
   ground->CreateFixture(&gd);
+  constexpr float kBlock = 1.2f, kStopHeight = 3 * kBlock;
+  for (float x : {terrain.minX() + kBlock / 2, terrain.maxX() - kBlock / 2})
+    Box(StaticBody(world, {x, terrain.HeightAt(x)}), kBlock / 2, kStopHeight / 2, {0, kStopHeight / 2}, 1, 0.6f);
+  Box(StaticBody(world, {def.finishX, terrain.HeightAt(def.finishX) + 10}), 0.25f, 20, {0, 0}, 0, 0, true);
   for (const auto& p : def.pickups)
-    StaticSensorCircle(world, {p.x, terrain.HeightAt(p.x) + p.height}, p.tag == "Fuel" ? 0.45f : 0.35f, true);
-  b2BodyDef fin;
-  fin.position = {def.finishX, terrain.HeightAt(def.finishX) + 10};
-  Box(world.CreateBody(&fin), 0.25f, 20, {0, 0}, 0, 0, true);
+    SensorCircle(world, {p.x, terrain.HeightAt(p.x) + p.height}, p.tag == "Fuel" ? 0.45f : 0.35f);
 
   const float L = v.chassisLength, H = v.chassisHeight, top = H / 2, tail = 0.12f;
   const float y = terrain.HeightAt(6) + RideHeight(v) + 0.05f;
@@ -159,6 +194,7 @@ BareVehicle BuildBare(b2World& world, const LevelDef& def, const VehicleDef& v) 
   const float nose = 0.18f;
   b2Vec2 chassisPts[] = {
       {-L / 2, -H / 2}, {L / 2 - nose, -H / 2}, {L / 2, -H / 2 + nose}, {L / 2, H / 2}, {-L / 2, H / 2}};
+  for (b2Vec2& p : chassisPts) p = {(bd.position.x + p.x) - bd.position.x, (bd.position.y + p.y) - bd.position.y};
   b2PolygonShape chassis;
   chassis.Set(chassisPts, 5);
   b2FixtureDef cd;
@@ -169,8 +205,6 @@ BareVehicle BuildBare(b2World& world, const LevelDef& def, const VehicleDef& v) 
   Box(body, v.cabinLength / 2, v.cabinHeight / 2, {L / 2 - v.cabinLength / 2, top + v.cabinHeight / 2},
       v.bodyDensity * 0.5f, 0.6f);
   Box(body, tail / 2, v.bedWall / 2, {-L / 2 + tail / 2, top + v.bedWall / 2}, v.bodyDensity, 0.6f);
-  const float bedStart = -L / 2 + tail, bedEnd = L / 2 - v.cabinLength, s = v.boxSize;
-  Box(body, (bedEnd - bedStart) / 2, s * 0.85f, {(bedStart + bedEnd) / 2, top + s * 0.85f}, 0, 0, true);
   if (v.handling.ballastDensity > 0) {  // the weight low in the chassis, placed as the vehicle builder does
     const HandlingDef& h = v.handling;
     const float length = h.ballastLength > 0 ? h.ballastLength : v.front.x - v.back.x;
@@ -179,7 +213,10 @@ BareVehicle BuildBare(b2World& world, const LevelDef& def, const VehicleDef& v) 
     const float at = std::clamp(h.ballastShift, -L / 2 + half, L / 2 - nose - half);
     Box(body, half, height / 2, {at, -H / 2 + height / 2}, h.ballastDensity, 0.6f);
   }
+  const float bedStart = -L / 2 + tail, bedEnd = L / 2 - v.cabinLength, s = v.boxSize;
+  Box(body, (bedEnd - bedStart) / 2, s * 0.85f, {(bedStart + bedEnd) / 2, top + s * 0.85f}, 0, 0, true);
   BareVehicle out;
+  out.chassis = body;
   for (const WheelDef* w : {&v.front, &v.back}) {
     b2BodyDef wd;
     wd.type = b2_dynamicBody;
@@ -204,36 +241,41 @@ BareVehicle BuildBare(b2World& world, const LevelDef& def, const VehicleDef& v) 
     b2BodyDef xd;
     xd.type = b2_dynamicBody;
     xd.angularDamping = 0.2f;
-    xd.position = {6 + bedStart + 0.03f + s / 2 + static_cast<float>(i) * (s + 0.06f), y + top + s / 2 + 0.01f};
+    xd.position = {6 + (bedStart + 0.03f + s / 2 + static_cast<float>(i) * (s + 0.06f)), y + (top + s / 2 + 0.01f)};
     Box(world.CreateBody(&xd), s / 2, s / 2, {0, 0}, v.boxDensity, v.boxFriction);
   }
   return out;
 }
 
-// The level in bare Box2D, built and driven by the recorded motor commands.
-double PlayBareOnce(const LevelDef& def, const VehicleDef& v, const std::vector<MotorCommand>& commands) {
+// The level in bare Box2D, built and driven by the recorded motor commands;
+// returns where the chassis stopped.
+float PlayBareOnce(const LevelDef& def, const VehicleDef& v, const std::vector<StepCommands>& commands) {
   b2World world({0, -9.81f});
   PickupSweeper sweeper;
   world.SetContactListener(&sweeper);
   BareVehicle car = BuildBare(world, def, v);
-  for (const MotorCommand& c : commands) {
-    for (b2WheelJoint* j : car.joints) {
-      j->EnableMotor(c.on);
-      j->SetMotorSpeed(c.speed * 3.14159265f / 180);
+  for (const StepCommands& step : commands) {
+    for (size_t i = 0; i < car.joints.size(); ++i) {
+      car.joints[i]->EnableMotor(step[i].on);
+      car.joints[i]->SetMaxMotorTorque(step[i].torque);
+      car.joints[i]->SetMotorSpeed(step[i].speed);
     }
     world.Step(0.02f, 8, 3);
     sweeper.Sweep(world);
   }
-  return static_cast<double>(commands.size()) * 0.02;
+  return car.chassis->GetPosition().x;
 }
 
 void BM_BareBox2DSameWorld(benchmark::State& state) {
   const LevelDef def = LoadLevel(kLevel);
   const VehicleDef& v = *Content().Vehicle(1);
   if (g_commands.empty()) PlayLevelOnce();  // the drive to replay
-  const std::vector<MotorCommand> commands = g_commands;
+  const std::vector<StepCommands> commands = g_commands;
   double simulated = 0;
-  for (auto _ : state) simulated += PlayBareOnce(def, v, commands);
+  for (auto _ : state) {
+    PlayBareOnce(def, v, commands);
+    simulated += static_cast<double>(commands.size()) * 0.02;
+  }
   state.counters["game_s_per_cpu_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BareBox2DSameWorld)->Unit(benchmark::kMillisecond);
@@ -243,15 +285,19 @@ BENCHMARK(BM_BareBox2DSameWorld)->Unit(benchmark::kMillisecond);
 void LevelRatio(benchmark::State& state) {
   const LevelDef def = LoadLevel(kLevel);
   const VehicleDef& v = *Content().Vehicle(1);
-  std::vector<MotorCommand> commands;
+  std::vector<StepCommands> commands;
+  float gap = 0;  // how far the bare vehicle stopped from the game's: it must drive the same road
   bench::SideBySide(
       state,
       [&] {
         PlayLevelOnce();
         commands = g_commands;
       },
-      [&] { PlayBareOnce(def, v, commands); }, bench::Measure::ThreadCpu, 1e3, "ms");
+      [&] { gap = std::max(gap, std::fabs(PlayBareOnce(def, v, commands) - g_gameEndX)); }, bench::Measure::ThreadCpu,
+      1e3, "ms");
+  state.counters["bare_gap_m"] = gap;
   engine::ResetRun();
+  if (gap > 0.5f) state.SkipWithError("the bare replay left the game's drive: the two worlds differ");
 }
 BENCHMARK(LevelRatio)->Unit(benchmark::kMillisecond);
 

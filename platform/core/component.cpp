@@ -1,5 +1,9 @@
 #include "platform/core/component.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 
@@ -16,6 +20,13 @@ bool Component::activeObject() const { return gameObject_ && gameObject_->active
 void Component::SetEnabled(bool enabled) { detail::World::Get().SetEnabled(*this, enabled); }
 
 bool Component::isActiveAndEnabled() const { return enabledSelf_ && activeObject() && !destroyed_; }
+
+int detail::ComponentTypeIndex(const std::type_info& type) {
+  static std::mutex guard;
+  static auto* indices = new std::unordered_map<std::type_index, int>;  // never freed: used until exit
+  const std::lock_guard<std::mutex> lock(guard);
+  return indices->try_emplace(std::type_index(type), static_cast<int>(indices->size())).first->second;
+}
 
 void Component::Update() { noUpdate_ = true; }
 void Component::FixedUpdate() { noFixedUpdate_ = true; }

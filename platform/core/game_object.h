@@ -49,14 +49,16 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (!c->destroyed_)
+        if (auto* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (!c->destroyed_)
+        if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth first, this object included; inactive objects only when asked.
@@ -101,7 +103,8 @@ class GameObject final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (!c->destroyed_)
+        if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     for (Transform* child : transform_.children()) child->gameObject().CollectInChildren(out, includeInactive);
   }
 
@@ -144,7 +147,7 @@ bool IsFindable(const Component& c);
 template <class T>
 T* FindObjectOfType() {
   for (Component* c : detail::AllComponents())
-    if (auto* t = dynamic_cast<T*>(c); t && detail::IsFindable(*c)) return t;
+    if (auto* t = detail::ComponentCast<T>(c); t && detail::IsFindable(*c)) return t;
   return nullptr;
 }
 

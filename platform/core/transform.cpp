@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -100,22 +101,31 @@ void Transform::Recompute() const {
     worldRotation_ = localRotationZ_;
     worldScale_ = localScale_;
   }
+  dirty_ = false;
+}
+
+void Transform::RefreshTrig() const {
+  // Worked out only for a point mapped through this transform (the physics
+  // reads a body's pose every step and maps nothing with it), and kept while
+  // the angle stays: most transforms keep their turn while they move.
+  Refresh();
   const float r = worldRotation_ * kDegToRad;
+  if (std::bit_cast<uint32_t>(r) == std::bit_cast<uint32_t>(trigRadians_)) return;
   worldCos_ = std::cos(r);
   worldSin_ = std::sin(r);
-  dirty_ = false;
+  trigRadians_ = r;
 }
 
 void Transform::SetRotationZ(float degrees) { SetLocalRotationZ(parent_ ? degrees - parent_->rotationZ() : degrees); }
 
 Vector2 Transform::TransformPoint(Vector2 local) const {
-  Refresh();
+  RefreshTrig();
   const float x = local.x * worldScale_.x, y = local.y * worldScale_.y;
   return {worldPosition_.x + x * worldCos_ - y * worldSin_, worldPosition_.y + x * worldSin_ + y * worldCos_};
 }
 
 Vector2 Transform::InverseTransformPoint(Vector2 world) const {
-  Refresh();
+  RefreshTrig();
   const float dx = world.x - worldPosition_.x, dy = world.y - worldPosition_.y;
   const float x = dx * worldCos_ + dy * worldSin_, y = -dx * worldSin_ + dy * worldCos_;
   return {worldScale_.x == 0 ? 0 : x / worldScale_.x, worldScale_.y == 0 ? 0 : y / worldScale_.y};

@@ -82,21 +82,31 @@ class Transform {
   Vector2 TransformPoint(Vector2 local) const;
   Vector2 InverseTransformPoint(Vector2 world) const;
 
+  // Changes whenever the world pose may have changed (this transform or one
+  // above it moved, turned, scaled or was re-parented) since it was last
+  // read: a reader that notes it after reading the pose can tell that the
+  // pose is still the same without reading it again.
+  uint64_t poseVersion() const { return poseVersion_; }
+
  private:
   friend class GameObject;
   friend class detail::World;
   void Detach();
   // The world pose is cached and recomputed on demand. A dirty transform has
   // only dirty descendants, so marking stops at one that is dirty already.
+  // A dirty transform has not been read since its version last changed, so
+  // no reader can hold its current version: it needs no new one.
   void MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
+    ++poseVersion_;
     for (Transform* c : children_) c->MarkDirty();
   }
   void Refresh() const {
     if (dirty_) Recompute();
   }
   void Recompute() const;
+  void RefreshTrig() const;  // worldCos_ and worldSin_ for the current world angle
 
   static inline uint64_t parentChanges_ = 0;
 
@@ -108,10 +118,12 @@ class Transform {
   Vector3 localScale_{1, 1, 1};
 
   mutable bool dirty_ = true;
+  uint64_t poseVersion_ = 0;
   mutable Vector3 worldPosition_{};
   mutable float worldRotation_ = 0;
   mutable Vector3 worldScale_{1, 1, 1};
   mutable float worldCos_ = 1, worldSin_ = 0;
+  mutable float trigRadians_ = 0;  // the angle worldCos_ and worldSin_ belong to
 };
 
 }  // namespace engine

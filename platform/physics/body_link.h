@@ -1,5 +1,6 @@
 #pragma once
 // Internal: one Box2D body and the transform whose pose it shares.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -24,6 +25,9 @@ struct BodyLink {
   // that no longer shows it was moved by code and teleports the body.
   Vector2 syncedPosition;
   float syncedRotation = 0;  // degrees
+  // The transform's pose version when its pose was last compared with the
+  // synced one or written: while it is the same, the pose is too.
+  uint64_t seenVersion = ~uint64_t{0};
   // The body's own pose when it was last written to its transform or pushed
   // from it: a body still there has not moved since.
   Vector2 bodyPosition;

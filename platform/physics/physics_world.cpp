@@ -168,13 +168,18 @@ void PhysicsWorld::RemoveMove(Rigidbody2D& rb) { std::erase(impl_->moves, &rb); 
 void PhysicsWorld::MarkSynced(BodyLink& link) {
   link.syncedPosition = link.transform->position().xy();
   link.syncedRotation = link.transform->rotationZ();
+  link.seenVersion = link.transform->poseVersion();
 }
 
 void PhysicsWorld::SyncMovedTransforms() {
   for (BodyLink* link : impl_->bodies) {
     const Transform& t = *link->transform;
+    // Most bodies are static pickups and ground nobody moves: their pose is
+    // as it was at the last look, and nothing needs comparing.
+    if (t.poseVersion() == link->seenVersion) continue;
     const Vector3 p = t.position();
     const float r = t.rotationZ();
+    link->seenVersion = t.poseVersion();
     if (!Differs(p.x, link->syncedPosition.x) && !Differs(p.y, link->syncedPosition.y) &&
         !Differs(r, link->syncedRotation))
       continue;

@@ -13,8 +13,10 @@ struct Affine2 {
 
   // Scale, then rotate by `degrees` counter-clockwise, then translate.
   static Affine2 TRS(Vector2 translation, float degrees, Vector2 scale) {
+    // Nearly every widget is upright; cos(+0) and sin(+0) are exactly 1 and +0.
     const float r = degrees * 3.14159265358979f / 180.0f;
-    const float cs = std::cos(r), sn = std::sin(r);
+    const bool upright = r == 0 && !std::signbit(r);
+    const float cs = upright ? 1.0f : std::cos(r), sn = upright ? 0.0f : std::sin(r);
     return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, translation.x, translation.y};
   }
 

@@ -24,7 +24,10 @@ void Unregister(Canvas* c) { std::erase(Registry(), c); }
 
 }  // namespace
 
-Canvas::~Canvas() { Unregister(this); }
+Canvas::~Canvas() {
+  ++changes_;
+  Unregister(this);
+}
 
 void Canvas::OnEnable() {
   auto& r = Registry();

@@ -5,6 +5,7 @@
 //
 // Nested canvases are not separate layers: a Canvas below another one is laid
 // out as the whole canvas but drawn and hit-tested with its root canvas.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -24,7 +25,13 @@ class Canvas : public Component {
 
   Vector2 referenceResolution{static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
 
+  Canvas() { ++changes_; }
   ~Canvas() override;
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  // Counts every canvas made or freed, so that a widget's own-canvas lookup
+  // can be kept while it stays the same.
+  static uint64_t changes() { return changes_; }
 
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order);
@@ -74,6 +81,7 @@ class Canvas : public Component {
   }
 
   int sortingOrder_ = 0;
+  static inline uint64_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ const bool g_resetRegistered = [] {
   return true;
 }();
 
-PointerHandler* AsHandler(Component* c) { return dynamic_cast<PointerHandler*>(c); }
+PointerHandler* AsHandler(Component* c) { return detail::ComponentCast<PointerHandler>(c); }
 
 bool HasEnabledHandler(const GameObject& go) {
   for (const auto& c : go.components())
@@ -42,7 +42,8 @@ bool HasEnabledHandler(const GameObject& go) {
 
 Selectable* SelectableOf(const GameObject& go) {
   for (const auto& c : go.components())
-    if (auto* s = dynamic_cast<Selectable*>(c.get()); s && !c->destroyed() && c->enabled()) return s;
+    if (!c->destroyed() && c->enabled())
+      if (auto* s = detail::ComponentCast<Selectable>(c.get())) return s;
   return nullptr;
 }
 
@@ -64,7 +65,7 @@ Graphic* TopmostIn(const Canvas& canvas, Vector2 screenPoint) {
     if (!frame.Contains(p)) return;
     if (!go.GetComponent<RectTransform>() && &go != &canvas.gameObject()) return;
     for (const auto& c : go.components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
+      auto* g = detail::ComponentCast<Graphic>(c.get());
       if (g && g->raycastTarget() && g->isActiveAndEnabled()) top = g;
     }
   });

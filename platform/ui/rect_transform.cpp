@@ -20,8 +20,18 @@ RectTransform* RectTransform::Create(std::string name, Transform* parent) {
   return GameObject::Create(std::move(name), parent)->AddComponent<RectTransform>();
 }
 
+const Canvas* RectTransform::ownCanvas() const {
+  // Valid while no canvas was made or freed anywhere, and the one found was
+  // not destroyed since (it is passed over from then on, as GetComponent does).
+  if (ownCanvasSeen_ != Canvas::changes() || (ownCanvas_ && ownCanvas_->destroyed())) {
+    ownCanvas_ = gameObject().GetComponent<Canvas>();
+    ownCanvasSeen_ = Canvas::changes();
+  }
+  return ownCanvas_;
+}
+
 RectFrame RectTransform::FrameIn(const RectFrame& parent) const {
-  if (const Canvas* own = gameObject().GetComponent<Canvas>()) return RectFrame::Full(own->referenceResolution);
+  if (const Canvas* own = ownCanvas()) return RectFrame::Full(own->referenceResolution);
   const Vector2 pmin = parent.rect.min();
   const Vector2 psize = parent.rect.size();
   const Vector2 lo = pmin + Mul(anchorMin, psize);
@@ -38,7 +48,7 @@ RectFrame RectTransform::FrameIn(const RectFrame& parent) const {
 
 RectFrame RectTransform::frame() const {
   const Transform* parent = transform().parent();
-  if (!parent || gameObject().GetComponent<Canvas>()) return FrameIn(RectFrame::Full(CanvasSizeFor(transform())));
+  if (!parent || ownCanvas()) return FrameIn(RectFrame::Full(CanvasSizeFor(transform())));
   const GameObject& p = parent->gameObject();
   if (const Canvas* c = p.GetComponent<Canvas>()) return FrameIn(RectFrame::Full(c->referenceResolution));
   if (const auto* prt = p.GetComponent<RectTransform>()) return FrameIn(prt->frame());

@@ -9,6 +9,7 @@
 // A RectTransform whose parent is the canvas object, has no RectTransform, or
 // which has no parent at all, is laid out against the whole canvas.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/component.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/rect_frame.h"
 
 namespace engine {
+
+class Canvas;
 
 class RectTransform : public Component {
  public:
@@ -61,6 +64,14 @@ class RectTransform : public Component {
 
   Vector3 localEulerAngles() const;
   void SetLocalEulerAngles(Vector3 euler);
+
+  // The Canvas on this widget's own object, if any (GetComponent<Canvas>()),
+  // kept between layouts: a hit test and a drawn frame ask it of every widget.
+  const Canvas* ownCanvas() const;
+
+ private:
+  mutable const Canvas* ownCanvas_ = nullptr;
+  mutable uint64_t ownCanvasSeen_ = ~uint64_t{0};  // Canvas::changes() when ownCanvas_ was looked up
 };
 
 }  // namespace engine

@@ -34,6 +34,28 @@ TEST_F(Transforms, ChildPoseFollowsParentRotationAndScale) {
   ExpectNear(c->transform().localPosition(), {2, 0, 0});
 }
 
+// A transform keeps the cosine and sine of its last angle; every turn, back
+// and forth and through the angles that come out the same, must give what a
+// transform freshly made at that angle gives, to the bit.
+TEST_F(Transforms, TurnsBackAndForthMapPointsAsAFreshTransformDoes) {
+  auto* p = GameObject::Create("P");
+  p->transform().SetPosition({3, -2, 0});
+  auto* c = GameObject::Create("C", &p->transform());
+  c->transform().SetLocalPosition({1.5f, 0.25f, 0});
+  for (float degrees : {0.0f, 90.0f, 90.0f, 0.0f, -0.0f, 33.0f, -33.0f, 33.0f, 360.0f, 0.0f}) {
+    SCOPED_TRACE(degrees);
+    p->transform().SetLocalRotationZ(degrees);
+    auto* fp = GameObject::Create("FreshP");
+    fp->transform().SetPosition({3, -2, 0});
+    fp->transform().SetLocalRotationZ(degrees);
+    auto* fc = GameObject::Create("FreshC", &fp->transform());
+    fc->transform().SetLocalPosition({1.5f, 0.25f, 0});
+    EXPECT_EQ(c->transform().position(), fc->transform().position());
+    EXPECT_EQ(p->transform().TransformPoint({-4, 7}), fp->transform().TransformPoint({-4, 7}));
+    EXPECT_EQ(p->transform().InverseTransformPoint({-4, 7}), fp->transform().InverseTransformPoint({-4, 7}));
+  }
+}
+
 TEST_F(Transforms, ReparentingKeepsTheWorldPose) {
   auto* a = GameObject::Create("A");
   a->transform().SetPosition({5, 5, 0});

@@ -192,6 +192,82 @@ TEST_F(PhysicsTest, AKinematicBodyAndAStaticColliderPlacedAfterCreationAreWhereT
   EXPECT_EQ(Physics2D::OverlapPoint({-10, 4}), wall);
 }
 
+// Bodies nobody moved are not looked at again; every way a transform's world
+// pose can change must still reach a static collider's body that sat still
+// for a while, including a second move before the step and a move through a
+// parent.
+TEST_F(PhysicsTest, AStillStaticColliderFollowsEveryKindOfMoveByCode) {
+  struct Case {
+    const char* name;
+    void (*move)(Transform& self, Transform& parent, Transform& other);
+    Vector2 expected;  // the collider's centre after the move
+  };
+  const Case cases[] = {
+      {"own position",
+       [](Transform& t, Transform&, Transform&) {
+         t.SetPosition({5, 5});
+       },
+       {5, 5}},
+      {"moved twice before the step",
+       [](Transform& t, Transform&, Transform&) {
+         t.SetPosition({9, 9});
+         t.SetPosition({5, 6});
+       },
+       {5, 6}},
+      {"read between two moves",
+       [](Transform& t, Transform&, Transform&) {
+         t.SetPosition({9, 9});
+         (void)t.position();
+         t.SetLocalPosition({2, 6, 0});
+       },
+       {4, 9}},
+      {"parent moved",
+       [](Transform&, Transform& p, Transform&) {
+         p.SetPosition({-3, 1});
+       },
+       {-1, 4}},
+      {"parent moved twice, the child read in between",
+       [](Transform& t, Transform& p, Transform&) {
+         p.SetPosition({-3, 1});
+         (void)t.position();
+         p.SetPosition({7, 1});
+       },
+       {9, 4}},
+      {"parent turned", [](Transform&, Transform& p, Transform&) { p.SetRotationZ(90); }, {-1, 5}},
+      {"parent scaled",
+       [](Transform&, Transform& p, Transform&) {
+         p.SetLocalScale({2, 2, 1});
+       },
+       {6, 9}},
+      {"moved to another parent", [](Transform& t, Transform&, Transform& o) { t.SetParent(&o, false); }, {-18, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Collider2D* wall = nullptr;
+    Transform* holder = nullptr;
+    Transform* other = nullptr;
+    Build([&] {
+      auto* h = GameObject::Create("Holder");
+      h->transform().SetPosition({2, 3});
+      holder = &h->transform();
+      auto* o = GameObject::Create("Other");
+      o->transform().SetPosition({-20, 0});
+      other = &o->transform();
+      auto* w = GameObject::Create("Wall", holder);
+      w->transform().SetLocalPosition({2, 3, 0});
+      auto* box = w->AddComponent<BoxCollider2D>();
+      box->SetSize({0.5f, 0.5f});
+      wall = box;
+    });
+    Steps(5);
+    ASSERT_EQ(Physics2D::OverlapPoint({4, 6}), wall);
+    c.move(wall->transform(), *holder, *other);
+    Steps(3);
+    EXPECT_EQ(Physics2D::OverlapPoint(c.expected), wall) << "the body went where the transform went";
+    EXPECT_EQ(Physics2D::OverlapPoint({4, 6}), nullptr) << "and left where it was";
+  }
+}
+
 TEST_F(PhysicsTest, DeactivatingAnObjectDisablesItsBodyAndActivatingResumesIt) {
   Rigidbody2D* box = nullptr;
   Build([&] { box = MakeBox("Box", {0, 10}); });

@@ -97,6 +97,28 @@ TEST_F(Layout, ChildOfAnObjectWithoutRectTransformOrWithoutParentFillsTheCanvas)
   ExpectRect(canvasRt->canvasRect(), {0, 0, 1280, 720}, "canvas object");
 }
 
+// A widget remembers whether its own object has a Canvas (a nested canvas is
+// laid out as the whole canvas); the answer must follow a canvas added to it,
+// one destroyed (passed over at once, freed at the end of the frame) and one
+// added again, and the hit test with it.
+TEST_F(Layout, AWidgetLaysOutAsTheWholeCanvasExactlyWhileItHasACanvasOfItsOwn) {
+  Build();
+  const Rect own = child->canvasRect();
+  const Rect whole{0, 0, 1280, 720};
+  ExpectRect(child->canvasRect(), own, "laid out in its parent");
+  auto* nested = child->gameObject().AddComponent<Canvas>();
+  ExpectRect(child->canvasRect(), whole, "a canvas of its own");
+  ExpectRect(grandchild->canvasRect(), {1280 - 5 - 50, 720 - 5 - 30, 50, 30}, "its child hangs from the whole canvas");
+  Destroy(nested);
+  ExpectRect(child->canvasRect(), own, "a destroyed canvas counts no more");
+  Frames(1);
+  ExpectRect(child->canvasRect(), own, "nor once it is freed");
+  child->gameObject().AddComponent<Canvas>();
+  ExpectRect(child->canvasRect(), whole, "a new one counts again");
+  GameObject::Create("Elsewhere")->AddComponent<Canvas>();
+  ExpectRect(parent->canvasRect(), {640 - 200 + 100, 360 - 100 + 50, 400, 200}, "one elsewhere changes nothing here");
+}
+
 TEST_F(Layout, CornersFollowRotationAndScaleOfTheRectAndItsParents) {
   auto* bar = RectTransform::Create("bar", &canvasObject->transform());
   bar->sizeDelta = {200, 100};
