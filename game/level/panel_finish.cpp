@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "game/audio/audio_manager.h"
 #include "game/driving/box_value.h"
@@ -33,6 +34,7 @@ void PanelFinish::StartFinishPanel() {
 
 engine::Routine PanelFinish::OpenPanel() {
   co_await engine::WaitForSeconds{0.8f};
+  if (build) std::exchange(build, nullptr)(*this);
   if (auto* a = anim.get()) a->SetBool("Finish", true);
 }
 

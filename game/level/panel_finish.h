@@ -3,6 +3,7 @@
 // star count, shows the level's coins and gems and the star total, and on
 // "next" pays them into the wallet and moves on through the loading overlay.
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "platform/core/all.h"
@@ -21,6 +22,10 @@ class PanelFinish : public engine::Component {
   std::array<engine::Ref<engine::Image>, 3> starPanel;
   std::shared_ptr<engine::Sprite> starSprite;
   engine::ObjectTemplate loadingTemplate;
+  // Makes the panel's window, its opening animation (bound to the animator's
+  // "Finish") and the fields above when the panel first opens, so that a level
+  // build does not pay for a panel shown once at its end.
+  std::function<void(PanelFinish&)> build;
 
   static inline engine::RunValue<int> Star{3};
   static inline engine::Ref<engine::Animator> anim;

@@ -1,5 +1,7 @@
 #include "game/level/pause_menu.h"
 
+#include <utility>
+
 #include "game/driving/cars.h"
 #include "game/level/finish.h"
 #include "game/level/loading.h"
@@ -18,6 +20,7 @@ bool PauseMenu::LevelIsBeingDriven() {
 
 void PauseMenu::Open() {
   if (isOpen() || !LevelIsBeingDriven()) return;
+  if (!panel.get() && build) std::exchange(build, nullptr)(*this);
   if (auto* b = buttons.get()) b->Pause();
   if (auto* p = panel.get()) p->SetActive(true);
 }

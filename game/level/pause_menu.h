@@ -3,6 +3,8 @@
 // losing focus open it; resume closes it. It opens only while the level is
 // being driven: over the results panel or the loading overlay there is nothing
 // to hold, and a pause there would only hide them (and their coins).
+#include <functional>
+
 #include "game/level/pause_restart.h"
 #include "platform/core/all.h"
 
@@ -11,6 +13,9 @@ class PauseMenu : public engine::Component {
   engine::Ref<engine::GameObject> panel;
   engine::Ref<PauseRestart> buttons;
   engine::Ref<engine::GameObject> pauseButton;  // hidden while there is nothing to pause
+  // Makes the menu's window (and sets `panel` and `buttons`) when it first
+  // opens: most levels are never paused, and a build that skips it is faster.
+  std::function<void(PauseMenu&)> build;
 
   void Open();
   void Close();

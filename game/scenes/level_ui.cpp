@@ -117,26 +117,23 @@ void BuildPedals(engine::Transform* canvas) {
   gas->onPointerUp.AddCall(gasBrake, &GasBrake::MajuUp);
 }
 
-void BuildPauseMenu(engine::Transform* canvas) {
-  auto* menu = canvas->gameObject().AddComponent<PauseMenu>();
-  // The pause button comes before the menu's cover: paused, it is dimmed
-  // with the level, and neither a tap nor the controller's focus reaches it.
-  auto* pause = PushButton("Pause", canvas, {kTopRight, {-16, -16}, {76, 64}, {1, 1}}, UiArt::Button(), kInk);
-  Picture("Icon", &pause->transform(), {kCenter, {}, {44, 44}}, UiArt::Pause(), kInk)->SetRaycastTarget(false);
-  pause->onClick.AddCall(menu, &PauseMenu::Open);
-  Pressable(pause);
-  menu->pauseButton = &pause->gameObject();
-
+// The menu's window, made when the menu first opens, in the place it always
+// had: right after the pause button, so that it covers the button and all
+// that comes before, and no overlay made later draws under it.
+void BuildPauseWindow(PauseMenu& menu) {
+  engine::Transform* canvas = &menu.transform();
   auto* cover = Picture("Pause Menu", canvas, {}, nullptr, Color::Rgb(10, 14, 24, 200));
   cover->rectTransform()->Stretch();
+  if (auto* pause = menu.pauseButton.get())
+    cover->transform().SetSiblingIndex(pause->transform().GetSiblingIndex() + 1);
   auto* window = Picture("Window", &cover->transform(), {kCenter, {}, {520, 420}}, UiArt::Panel(), kWindow);
   Label("Title", &window->transform(), {kTop, {0, -60}, {400, 60}}, "PAUSED", 48, kInk, TextAnchor::MiddleCenter, true);
   auto* restart = cover->gameObject().AddComponent<PauseRestart>();
-  menu->panel = &cover->gameObject();
-  menu->buttons = restart;
+  menu.panel = &cover->gameObject();
+  menu.buttons = restart;
   auto* resume =
       PushButton("Resume", &window->transform(), {kCenter, {0, 40}, {320, 70}}, UiArt::ButtonGo(), kInk, "RESUME", 30);
-  resume->onClick.AddCall(menu, &PauseMenu::Close);
+  resume->onClick.AddCall(&menu, &PauseMenu::Close);
   auto* again = PushButton("Restart", &window->transform(), {kCenter, {0, -50}, {320, 70}}, UiArt::ButtonWarn(), kInk,
                            "RESTART", 30);
   again->onClick.AddCall(restart, &PauseRestart::Restart);
@@ -147,17 +144,29 @@ void BuildPauseMenu(engine::Transform* canvas) {
   auto* pad = cover->gameObject().AddComponent<PadDialog>();
   pad->back = resume;  // B resumes, as Start and Esc do
   pad->first = resume;
-  cover->gameObject().SetActive(false);
+  cover->gameObject().SetActive(false);  // the menu shows it
 }
 
-void BuildResults(engine::Transform* canvas) {
-  auto* holder = Fill("Panel Finish", canvas);
-  auto* panel = holder->gameObject().AddComponent<PanelFinish>();
-  auto* anim = holder->gameObject().AddComponent<engine::Animator>();
-  panel->loadingTemplate = LoadingOverlayTemplate();
-  panel->starSprite = UiArt::StarFull();
+void BuildPauseMenu(engine::Transform* canvas) {
+  auto* menu = canvas->gameObject().AddComponent<PauseMenu>();
+  // The pause button comes before the menu's cover: paused, it is dimmed
+  // with the level, and neither a tap nor the controller's focus reaches it.
+  auto* pause = PushButton("Pause", canvas, {kTopRight, {-16, -16}, {76, 64}, {1, 1}}, UiArt::Button(), kInk);
+  Picture("Icon", &pause->transform(), {kCenter, {}, {44, 44}}, UiArt::Pause(), kInk)->SetRaycastTarget(false);
+  pause->onClick.AddCall(menu, &PauseMenu::Open);
+  Pressable(pause);
+  menu->pauseButton = &pause->gameObject();
+  menu->build = BuildPauseWindow;
+}
 
-  auto* dim = Picture("Dim", &holder->transform(), {}, nullptr, Color::Rgb(10, 14, 24, 170));
+// The results' window and its opening, made when the panel first opens (under
+// its holder, which keeps the panel's place among the interface).
+void BuildResultsWindow(PanelFinish& panel) {
+  auto* anim = panel.GetComponent<engine::Animator>();
+  panel.loadingTemplate = LoadingOverlayTemplate();
+  panel.starSprite = UiArt::StarFull();
+
+  auto* dim = Picture("Dim", &panel.transform(), {}, nullptr, Color::Rgb(10, 14, 24, 170));
   dim->rectTransform()->Stretch();
   auto* window = Picture("Window", &dim->transform(), {kCenter, {}, {640, 520}}, UiArt::Panel(), kWindow);
   auto* w = &window->transform();
@@ -166,7 +175,7 @@ void BuildResults(engine::Transform* canvas) {
     const float x = -130.0f + 130.0f * static_cast<float>(i);
     const float y = i == 1 ? -150.0f : -138.0f;
     const float size = i == 1 ? 120.0f : 100.0f;
-    panel->starPanel[static_cast<size_t>(i)] =
+    panel.starPanel[static_cast<size_t>(i)] =
         Picture("Star " + std::to_string(i + 1), w, {kTop, {x, y}, {size, size}}, UiArt::StarEmpty(), kInk);
   }
   // Three rows: the level's coins and gems, and the star total.
@@ -174,11 +183,11 @@ void BuildResults(engine::Transform* canvas) {
     Picture(icon, w, {kCenter, {-110, y}, {46, 46}}, std::move(sprite), kInk);
     return Label(name, w, {kCenter, {-76, y}, {260, 46}, {0, 0.5f}}, "+0", 36, kInk, TextAnchor::MiddleLeft, true);
   };
-  panel->textCoins = row("Coin Icon", UiArt::Coin(), "Coins", 0);
-  panel->textBerlian = row("Gem Icon", UiArt::Gem(), "Gems", -56);
-  panel->textStar = row("Total Icon", UiArt::StarFull(), "Star Total", -112);
+  panel.textCoins = row("Coin Icon", UiArt::Coin(), "Coins", 0);
+  panel.textBerlian = row("Gem Icon", UiArt::Gem(), "Gems", -56);
+  panel.textStar = row("Total Icon", UiArt::StarFull(), "Star Total", -112);
   auto* next = PushButton("Next", w, {kBottom, {0, 60}, {300, 76}}, UiArt::ButtonGo(), kInk, "NEXT", 34);
-  next->onClick.AddCall(panel, &PanelFinish::NextLevel);
+  next->onClick.AddCall(&panel, &PanelFinish::NextLevel);
   Pressable(next);
   // No way back here: the level is over, and only next pays it.
   dim->gameObject().AddComponent<PadDialog>()->first = next;
@@ -189,13 +198,20 @@ void BuildResults(engine::Transform* canvas) {
   auto clip = engine::AnimationClip::Create();
   clip->SetActiveAt(0, &dim->gameObject(), true)
       .LocalScale(&window->gameObject(), 0, 0.35f, {0.6f, 0.6f, 1}, {1, 1, 1}, engine::Ease::OutBack)
-      .CallAt(0.4f, panel, &PanelFinish::ScorePanel)
-      .CallAt(0.8f, panel, &PanelFinish::Star1)
-      .CallAt(1.2f, panel, &PanelFinish::Star2)
-      .CallAt(1.6f, panel, &PanelFinish::Star3)
+      .CallAt(0.4f, &panel, &PanelFinish::ScorePanel)
+      .CallAt(0.8f, &panel, &PanelFinish::Star1)
+      .CallAt(1.2f, &panel, &PanelFinish::Star2)
+      .CallAt(1.6f, &panel, &PanelFinish::Star3)
       .SetActiveAt(1.9f, &next->gameObject(), true);
+  if (anim) anim->BindBool("Finish", clip);
+}
+
+void BuildResults(engine::Transform* canvas) {
+  auto* holder = Fill("Panel Finish", canvas);
+  auto* panel = holder->gameObject().AddComponent<PanelFinish>();
+  auto* anim = holder->gameObject().AddComponent<engine::Animator>();
   anim->AddBool("Finish");
-  anim->BindBool("Finish", clip);
+  panel->build = BuildResultsWindow;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "game/audio/audio_manager.h"
@@ -10,6 +11,7 @@
 #include "game/driving/box_value.h"
 #include "game/driving/cars.h"
 #include "game/driving/gas_brake.h"
+#include "game/driving/health_bar.h"
 #include "game/driving/score.h"
 #include "game/level/finish.h"
 #include "game/level/panel_finish.h"
@@ -404,6 +406,52 @@ TEST_F(PauseSound, ThePauseMenusOwnButtonsStillClick) {
   AudioManager::Playshot("Klik");
   Frames(1);
   EXPECT_GT(MixRms(0.1), 1e-3);
+}
+
+// The pause menu's window and the results' window are made when they first
+// open: each is made once however often it opens, and the pause menu still
+// covers the pause button, which a press there no longer reaches.
+int ChildrenNamed(const engine::Transform& parent, std::string_view name) {
+  int n = 0;
+  for (const engine::Transform* child : parent.children())
+    if (child->gameObject().name() == name) ++n;
+  return n;
+}
+
+TEST_F(Flow, ThePauseMenuIsMadeOnceAndCoversThePauseButton) {
+  StartGame(1);
+  Frames(2);
+  auto* canvas = GameObject::Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  auto* pause = GameObject::Find("Pause");
+  ASSERT_NE(pause, nullptr);
+  const auto scale = pause->transform().localScale();
+  ASSERT_TRUE(Click("Pause"));
+  ASSERT_TRUE(Click("Resume"));
+  engine::Input::QueueKeyDown(engine::Key::Escape);
+  Frames(1);
+  engine::Input::QueueKeyUp(engine::Key::Escape);
+  Frames(1);
+  ASSERT_NE(GameObject::Find("Pause Menu"), nullptr);
+  EXPECT_EQ(ChildrenNamed(canvas->transform(), "Pause Menu"), 1);
+  Press("Pause", 5);
+  Frames(1);
+  EXPECT_NEAR(pause->transform().localScale().x, scale.x, 1e-5) << "the cover takes a press on the pause button";
+  Release("Pause", 5);
+  Frames(1);
+  EXPECT_EQ(engine::Time::timeScale, 0);
+}
+
+TEST_F(Flow, TheResultsOpenedByTheFinishAndThenTheEngineAreOnePanel) {
+  StartGame(1);
+  Frames(2);
+  FinishWith(3);
+  HealthBar::OnEngineDead();
+  ASSERT_TRUE(Until([] { return GameObject::Find("Next") != nullptr; }, 5));
+  auto* panel = PanelFinish::instance.get();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(ChildrenNamed(panel->transform(), "Dim"), 1);
+  EXPECT_EQ(PanelFinish::Star, 3);
 }
 
 }  // namespace
