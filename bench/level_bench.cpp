@@ -164,8 +164,9 @@ b2Fixture* Box(b2Body* body, float hw, float hh, b2Vec2 center, float density, f
   return body->CreateFixture(&fd);
 }
 
-BareVehicle BuildBare(b2World& world, const LevelDef& def, const VehicleDef& v) {
-  const Terrain terrain(def);
+// On a road worked out already (the game keeps a level's road while its file
+// is unchanged, so its Restart does not work it out again).
+BareVehicle BuildBareOn(b2World& world, const Terrain& terrain, const LevelDef& def, const VehicleDef& v) {
   b2Body* ground = StaticBody(world, {0, 0});
   std::vector<b2Vec2> pts;
   for (auto it = terrain.points().rbegin(); it != terrain.points().rend(); ++it) pts.push_back({it->x, it->y});
@@ -247,6 +248,12 @@ BareVehicle BuildBare(b2World& world, const LevelDef& def, const VehicleDef& v) 
   return out;
 }
 
+// The road worked out from the level's numbers, then the world built on it.
+BareVehicle BuildBare(b2World& world, const LevelDef& def, const VehicleDef& v) {
+  const Terrain terrain(def);
+  return BuildBareOn(world, terrain, def, v);
+}
+
 // The level in bare Box2D, built and driven by the recorded motor commands;
 // returns where the chassis stopped.
 float PlayBareOnce(const LevelDef& def, const VehicleDef& v, const std::vector<StepCommands>& commands) {
@@ -305,7 +312,10 @@ BENCHMARK(LevelRatio)->Unit(benchmark::kMillisecond);
 // backdrop, interface) against the same Box2D world built bare
 // (LevelBuildRatio; the goal is at most 1.5). Both sides also take down what
 // came before: the bare world when it goes out of scope, the game its
-// previous scene.
+// previous scene. The bare side works out the road from the level's numbers
+// each time, which is about half of its work; as the game keeps a level's
+// road, the bare world is also built on a road worked out before the timing
+// (bare_road_given_ms, ratio_road_given), the stricter comparison.
 //   /0  a restart in a running game: the pictures are in memory, as every
 //       level after the first finds them; the level replaces the last one;
 //   /1  the first level after a start: the game's pictures in memory are
@@ -330,8 +340,9 @@ void LevelBuildRatio(benchmark::State& state) {
   engine::Engine::Frame(kFrame);
   engine::Engine::Start(kLevel);  // the level that the first restart replaces
   const bool first = state.range(0) == 1, cold = state.range(0) == 2;
-  double gameTime = 0, bareTime = 0;
+  double gameTime = 0, bareTime = 0, givenTime = 0;
   const auto clock = bench::Measure::ThreadCpu;
+  const Terrain road(def);
   for (auto _ : state) {
     if (first) {
       ClearGameArtCache();
@@ -347,14 +358,22 @@ void LevelBuildRatio(benchmark::State& state) {
       benchmark::DoNotOptimize(BuildBare(world, def, v));
     }
     const double t2 = bench::Seconds(clock);
+    {
+      b2World world({0, -9.81f});
+      benchmark::DoNotOptimize(BuildBareOn(world, road, def, v));
+    }
+    const double t3 = bench::Seconds(clock);
     gameTime += t1 - t0;
     bareTime += t2 - t1;
+    givenTime += t3 - t2;
   }
   // As bench::SideBySide reports it; the menu's build in /1 is in neither.
   if (const double n = static_cast<double>(state.iterations()); n > 0) {
     state.counters["game_ms"] = gameTime / n * 1e3;
     state.counters["bare_ms"] = bareTime / n * 1e3;
     state.counters["ratio"] = bareTime > 0 ? gameTime / bareTime : 0;
+    state.counters["bare_road_given_ms"] = givenTime / n * 1e3;
+    state.counters["ratio_road_given"] = givenTime > 0 ? gameTime / givenTime : 0;
   }
   engine::ResetRun();
   ArtDiskCache::Disable();

@@ -22,10 +22,21 @@ void Component::SetEnabled(bool enabled) { detail::World::Get().SetEnabled(*this
 bool Component::isActiveAndEnabled() const { return enabledSelf_ && activeObject() && !destroyed_; }
 
 int detail::ComponentTypeIndex(const std::type_info& type) {
+  // By the type_info's address first: a type almost always has one in the
+  // program, and the lookup by type then never hashes or compares its name
+  // (a level build asks this for every component it makes). The shared,
+  // name-keyed table stays the answer for a type seen under another address.
+  thread_local std::unordered_map<const std::type_info*, int> byAddress;
+  if (auto it = byAddress.find(&type); it != byAddress.end()) return it->second;
   static std::mutex guard;
   static auto* indices = new std::unordered_map<std::type_index, int>;  // never freed: used until exit
-  const std::lock_guard<std::mutex> lock(guard);
-  return indices->try_emplace(std::type_index(type), static_cast<int>(indices->size())).first->second;
+  int index = 0;
+  {
+    const std::lock_guard<std::mutex> lock(guard);
+    index = indices->try_emplace(std::type_index(type), static_cast<int>(indices->size())).first->second;
+  }
+  byAddress.emplace(&type, index);
+  return index;
 }
 
 void Component::Update() { noUpdate_ = true; }
