@@ -6,18 +6,9 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/core/shared_library.h"
+
 namespace engine {
-namespace {
-
-template <typename Fn>
-void Bind(void* handle, const char* name, Fn& slot, std::string* missing) {
-  // dlsym hands back an object pointer; POSIX guarantees it converts to the
-  // function's type.
-  slot = reinterpret_cast<Fn>(dlsym(handle, name));
-  if (!slot && missing->empty()) *missing = name;
-}
-
-}  // namespace
 
 std::string& ImageLibraryFile() {
   static std::string file = "libSDL2_image-2.0.so.0";
@@ -32,17 +23,13 @@ const ImageLibrary* LoadImageLibrary(const std::string& file, std::string* error
 
   // SDL_image finds the SDL already in the process (the same soname), so the
   // surfaces and streams it takes and hands back are the game's own.
-  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    *error = "the picture library could not be loaded (" + std::string(why ? why : file) + ")";
-    return nullptr;
-  }
+  void* handle = OpenSharedLibrary(file, "the picture library", error);
+  if (!handle) return nullptr;
   auto lib = std::make_unique<ImageLibrary>();
   std::string missing;
-  Bind(handle, "IMG_LoadTyped_RW", lib->load_typed_rw, &missing);
-  Bind(handle, "IMG_SavePNG_RW", lib->save_png_rw, &missing);
-  Bind(handle, "IMG_SaveJPG_RW", lib->save_jpg_rw, &missing);
+  BindSymbol(handle, "IMG_LoadTyped_RW", lib->load_typed_rw, &missing);
+  BindSymbol(handle, "IMG_SavePNG_RW", lib->save_png_rw, &missing);
+  BindSymbol(handle, "IMG_SaveJPG_RW", lib->save_jpg_rw, &missing);
   if (!missing.empty()) {
     dlclose(handle);
     *error = "the picture library " + file + " lacks " + missing;

@@ -6,19 +6,9 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/core/shared_library.h"
+
 namespace engine::net {
-namespace {
-
-template <typename Fn>
-bool Bind(void* handle, const char* name, Fn& slot, std::string* missing) {
-  // dlsym hands back an object pointer; POSIX guarantees it converts to the
-  // function's type.
-  slot = reinterpret_cast<Fn>(dlsym(handle, name));
-  if (!slot && missing->empty()) *missing = name;
-  return slot != nullptr;
-}
-
-}  // namespace
 
 std::string& CurlLibraryFile() {
   static std::string file = "libcurl.so.4";
@@ -31,28 +21,24 @@ const CurlLibrary* LoadCurlLibrary(const std::string& file, std::string* error) 
   std::lock_guard lock(mutex);
   if (auto it = loaded.find(file); it != loaded.end()) return it->second.get();
 
-  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    *error = "the network library could not be loaded (" + std::string(why ? why : file) + ")";
-    return nullptr;
-  }
+  void* handle = OpenSharedLibrary(file, "the network library", error);
+  if (!handle) return nullptr;
   auto lib = std::make_unique<CurlLibrary>();
   std::string missing;
-  Bind(handle, "curl_global_init", lib->global_init, &missing);
-  Bind(handle, "curl_multi_init", lib->multi_init, &missing);
-  Bind(handle, "curl_multi_cleanup", lib->multi_cleanup, &missing);
-  Bind(handle, "curl_multi_add_handle", lib->multi_add_handle, &missing);
-  Bind(handle, "curl_multi_remove_handle", lib->multi_remove_handle, &missing);
-  Bind(handle, "curl_multi_perform", lib->multi_perform, &missing);
-  Bind(handle, "curl_multi_info_read", lib->multi_info_read, &missing);
-  Bind(handle, "curl_multi_poll", lib->multi_poll, &missing);
-  Bind(handle, "curl_multi_wakeup", lib->multi_wakeup, &missing);
-  Bind(handle, "curl_easy_init", lib->easy_init, &missing);
-  Bind(handle, "curl_easy_cleanup", lib->easy_cleanup, &missing);
-  Bind(handle, "curl_easy_setopt", lib->easy_setopt, &missing);
-  Bind(handle, "curl_easy_getinfo", lib->easy_getinfo, &missing);
-  Bind(handle, "curl_easy_strerror", lib->easy_strerror, &missing);
+  BindSymbol(handle, "curl_global_init", lib->global_init, &missing);
+  BindSymbol(handle, "curl_multi_init", lib->multi_init, &missing);
+  BindSymbol(handle, "curl_multi_cleanup", lib->multi_cleanup, &missing);
+  BindSymbol(handle, "curl_multi_add_handle", lib->multi_add_handle, &missing);
+  BindSymbol(handle, "curl_multi_remove_handle", lib->multi_remove_handle, &missing);
+  BindSymbol(handle, "curl_multi_perform", lib->multi_perform, &missing);
+  BindSymbol(handle, "curl_multi_info_read", lib->multi_info_read, &missing);
+  BindSymbol(handle, "curl_multi_poll", lib->multi_poll, &missing);
+  BindSymbol(handle, "curl_multi_wakeup", lib->multi_wakeup, &missing);
+  BindSymbol(handle, "curl_easy_init", lib->easy_init, &missing);
+  BindSymbol(handle, "curl_easy_cleanup", lib->easy_cleanup, &missing);
+  BindSymbol(handle, "curl_easy_setopt", lib->easy_setopt, &missing);
+  BindSymbol(handle, "curl_easy_getinfo", lib->easy_getinfo, &missing);
+  BindSymbol(handle, "curl_easy_strerror", lib->easy_strerror, &missing);
   if (!missing.empty()) {
     // A library too old (or not curl at all): it was never initialised, so it
     // can go again.
