@@ -29,7 +29,20 @@ constexpr const char* kAdmobReward = "ca-app-pub-3940256099942544/5224354917";
 const std::string kMaxKey(86, 'k');
 constexpr const char* kMaxUnit = "a41e6d0c9b7f3528";
 
-class Kits : public test::KitRun {};
+class Kits : public test::KitRun {
+ protected:
+  // A rewarded AdMob ad loaded and shown, its close and its reward recorded
+  // in `calls`; null when it did not load.
+  std::shared_ptr<admob::RewardedAd> ShowRewarded() {
+    std::shared_ptr<admob::RewardedAd> ad;
+    admob::RewardedAd::Load(kAdmobReward, {}, [&](auto loaded, auto) { ad = loaded; });
+    Settle();
+    if (!ad) return nullptr;
+    ad->OnAdFullScreenContentClosed.Add([this] { calls.Add("closed"); });
+    ad->Show([this](admob::Reward) { calls.Add("earned"); });
+    return ad;
+  }
+};
 
 TEST_F(Kits, AdmobLoadsAnswerOnTheKitThreadAfterTheirLatencyAndByTheIdsForm) {
   struct Case {
@@ -167,12 +180,8 @@ TEST_F(Kits, InAWindowARewardedAdPaysOnlyWhenClosedAfterItsCountdown) {
   for (const double wait : {2.5, 5.5}) {
     engine::ResetRun();
     Use(R"({"networks": {"ADMOB": {"rewarded": {"latency": 0}}}})", false);
-    std::shared_ptr<admob::RewardedAd> ad;
-    admob::RewardedAd::Load(kAdmobReward, {}, [&](auto loaded, auto) { ad = loaded; });
-    Settle();
+    const auto ad = ShowRewarded();
     ASSERT_TRUE(ad);
-    ad->OnAdFullScreenContentClosed.Add([&] { calls.Add("closed"); });
-    ad->Show([&](admob::Reward) { calls.Add("earned"); });
     Seconds(wait);
     ASSERT_TRUE(Presenter::covering()) << "nobody closes a window's ad but its viewer";
     EXPECT_EQ(Presenter::Current().countdown, wait < 5 ? 3 : 0);
@@ -207,12 +216,8 @@ TEST_F(Kits, InAWindowBackOnTheKeysOrTheControllerIsTheAdsCloseControl) {
     engine::ResetRun();
     Use(R"({"networks": {"ADMOB": {"rewarded": {"latency": 0}}}})", false);
     StartScene([] {});
-    std::shared_ptr<admob::RewardedAd> ad;
-    admob::RewardedAd::Load(kAdmobReward, {}, [&](auto loaded, auto) { ad = loaded; });
-    Settle();
+    const auto ad = ShowRewarded();
     ASSERT_TRUE(ad);
-    ad->OnAdFullScreenContentClosed.Add([&] { calls.Add("closed"); });
-    ad->Show([&](admob::Reward) { calls.Add("earned"); });
     Seconds(c.wait);
     ASSERT_TRUE(Presenter::covering());
     engine::Input::QueueKeyDown(c.key);
