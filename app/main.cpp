@@ -1,4 +1,6 @@
 // crate-hauler: the game's executable.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -32,6 +34,30 @@ namespace {
 void PullAudio(double seconds) {
   auto& mixer = engine::Mixer::Get();
   mixer.Skip(static_cast<int>(seconds * mixer.sampleRate()));
+}
+
+// Under the leak checker the process takes itself down piece by piece, so
+// that whatever is not freed shows.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kFreeAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kFreeAtExit = true;
+#else
+constexpr bool kFreeAtExit = false;
+#endif
+#else
+constexpr bool kFreeAtExit = false;
+#endif
+
+// Leaves once everything that must reach a file has: the store is closed (its
+// WAL folded back into the file) and the trace written. What is left is
+// memory (the pictures, the caches, the libraries' own state), which the OS
+// takes back whole faster than the static destructors hand it back a piece at
+// a time.
+[[noreturn]] void LeaveNow(int status) {
+  std::fflush(nullptr);
+  _exit(status);
 }
 
 void EnableAutopilot(bool quitAfterLevel) {
@@ -149,5 +175,7 @@ int main(int argc, char** argv) {
   engine::WebRequest::ShutdownNetwork();
   host.Close();
   engine::Prefs::Close();
+  adsTrace.reset();
+  if (!kFreeAtExit) LeaveNow(status);
   return status;
 }
