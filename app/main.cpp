@@ -103,9 +103,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  engine::Prefs::Open(engine::ResolveDataDir(options.dataDir));
-  // Pictures and sounds made on an earlier run are read back, not made again.
+  // Pictures and sounds made on an earlier run are read back, not made again;
+  // those the last start read are read ahead while the store and the window open.
   ArtDiskCache::Enable(DefaultArtCacheDir());
+  ArtDiskCache::ReadAheadForStart();
+  engine::Prefs::Open(engine::ResolveDataDir(options.dataDir));
   if (options.configUrl) SetConfigUrl(*options.configUrl);
   RegisterGameScenes();
   const int first = options.scene.value_or(0);
@@ -163,8 +165,10 @@ int main(int argc, char** argv) {
       if (engine::WebRequest::pendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (!host.RunFrame()) break;
+    if (frame == 0) ArtDiskCache::EndStart();  // the menu is up: what it read is the next start's list
     if (!host.audioOpen()) PullAudio(engine::Time::unscaledDeltaTime);
   }
+  ArtDiskCache::EndStart();
   int status = 0;
   if (options.screenshot && !host.SaveScreenshot(*options.screenshot, &error)) {
     std::fprintf(stderr, "crate-hauler: screenshot not written: %s\n", error.c_str());

@@ -1,16 +1,23 @@
 #include "game/art/art_disk_cache.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <charconv>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <utility>
 
 #include "platform/system/atomic_file.h"
 
@@ -174,6 +181,239 @@ bool ReadEntry(int fd, std::string_view key, std::span<uint8_t> head,
   return ReadAll(fd, tail) && sum.value() == Little(tail, 0, 8);
 }
 
+bool ReadFileEntry(const std::filesystem::path& path, std::string_view key, std::span<uint8_t> head,
+                   const std::function<std::span<uint8_t>(size_t)>& rest) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ReadEntry(fd, key, head, rest);
+  ::close(fd);
+  return ok;
+}
+
+std::optional<ArtDiskCache::Parts> ReadParts(const std::filesystem::path& path, std::string_view key, size_t head) {
+  ArtDiskCache::Parts parts;
+  parts.head.resize(head);
+  auto rest = [&parts](size_t length) {
+    parts.rest.resize(length);
+    return std::span<uint8_t>(parts.rest);
+  };
+  if (!ReadFileEntry(path, key, parts.head, rest)) return std::nullopt;
+  return parts;
+}
+
+// The list a start leaves for the next: a first line naming the format, then
+// one line per entry, "kind<TAB>head<TAB>key". It sits among the entries and is
+// read like them, as something anyone may have written: a line that does not
+// parse is skipped, and the list is bounded.
+constexpr std::string_view kListName = "start-reads.txt";
+constexpr std::string_view kListFirstLine = "crate-hauler start reads 1";
+constexpr size_t kListMaxBytes = 256 * 1024;
+constexpr size_t kListMaxEntries = 256;
+constexpr size_t kListMaxKey = 1024;
+constexpr size_t kListMaxHead = 4096;
+
+struct Wanted {
+  std::string kind, key;
+  size_t head = 0;
+  bool operator==(const Wanted&) const = default;
+};
+
+bool Listable(const Wanted& w) {
+  if (w.kind.empty() || w.kind.size() > 16 || w.key.empty() || w.key.size() > kListMaxKey || w.head > kListMaxHead)
+    return false;
+  for (char c : w.kind)
+    if (c < 'a' || c > 'z') return false;
+  return w.key.find_first_of("\t\n\r") == std::string::npos;
+}
+
+std::vector<Wanted> ParseList(std::string_view text) {
+  std::vector<Wanted> out;
+  size_t at = 0;
+  bool first = true;
+  while (at < text.size() && out.size() < kListMaxEntries) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    if (first) {
+      if (line != kListFirstLine) return {};
+      first = false;
+      continue;
+    }
+    const size_t tab1 = line.find('\t');
+    const size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab2 == std::string_view::npos) continue;
+    Wanted w;
+    w.kind = std::string(line.substr(0, tab1));
+    const std::string_view head = line.substr(tab1 + 1, tab2 - tab1 - 1);
+    const auto [ptr, ec] = std::from_chars(head.data(), head.data() + head.size(), w.head);
+    if (ec != std::errc() || ptr != head.data() + head.size()) continue;
+    w.key = std::string(line.substr(tab2 + 1));
+    if (Listable(w) && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(std::move(w));
+  }
+  return out;
+}
+
+std::string ListText(const std::vector<Wanted>& list) {
+  std::string text(kListFirstLine);
+  text += '\n';
+  for (const Wanted& w : list) text += w.kind + '\t' + std::to_string(w.head) + '\t' + w.key + '\n';
+  return text;
+}
+
+std::string ReadListFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+      static_cast<uint64_t>(st.st_size) <= kListMaxBytes) {
+    text.resize(static_cast<size_t>(st.st_size));
+    if (!ReadAll(fd, {reinterpret_cast<uint8_t*>(text.data()), text.size()})) text.clear();
+  }
+  ::close(fd);
+  return text;
+}
+
+// The entries of the last start's list, read in its order by one thread. The
+// list is fixed before the thread starts; each entry's state and what was
+// read change under the lock. The main thread takes an entry the thread has
+// not begun itself (reading it as usual), and waits for one being read.
+class ReadAhead {
+ public:
+  enum class State { Pending, Reading, Done, Taken };
+  struct Entry {
+    Wanted wanted;
+    std::filesystem::path path;
+    State state = State::Pending;
+    std::optional<ArtDiskCache::Parts> parts;
+  };
+
+  explicit ReadAhead(std::vector<Entry> entries) : entries_(std::move(entries)) {
+    // Kept off the core the start runs on: a thread made on a busy machine is
+    // often put beside its maker and runs first, and the start would wait
+    // the whole read out.
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int here = sched_getcpu();
+    if (here >= 0 && here < CPU_SETSIZE && sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 1) {
+      CPU_CLR(here, &cpus);
+      pthread_attr_setaffinity_np(&attr, sizeof cpus, &cpus);
+    }
+    auto run = [](void* self) -> void* {
+      static_cast<ReadAhead*>(self)->Run();
+      return nullptr;
+    };
+    started_ = pthread_create(&thread_, &attr, run, this) == 0;
+    pthread_attr_destroy(&attr);
+    if (!started_) {
+      // Nothing is read ahead: every entry is read when asked for.
+      std::lock_guard lock(mu_);
+      for (Entry& e : entries_) e.state = State::Taken;
+      finished_ = true;
+    }
+  }
+  ~ReadAhead() {
+    {
+      std::lock_guard lock(mu_);
+      stop_ = true;
+    }
+    if (started_) pthread_join(thread_, nullptr);
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // What was read ahead for `w`; nothing when it was not (yet) read or did
+  // not check out, and the caller reads it itself.
+  std::optional<ArtDiskCache::Parts> Take(const Wanted& w) {
+    std::unique_lock lock(mu_);
+    Entry* e = Find(w);
+    if (!e) return std::nullopt;
+    if (e->state == State::Reading) changed_.wait(lock, [e] { return e->state == State::Done; });
+    e->state = State::Taken;
+    return std::exchange(e->parts, std::nullopt);
+  }
+  // An entry stored anew: what was read of the old one is not handed over.
+  void Forget(std::string_view kind, std::string_view key) {
+    std::unique_lock lock(mu_);
+    for (Entry& e : entries_) {
+      if (e.state == State::Taken || e.wanted.kind != kind || e.wanted.key != key) continue;
+      if (e.state == State::Reading) changed_.wait(lock, [&e] { return e.state == State::Done; });
+      e.state = State::Taken;
+      e.parts.reset();
+    }
+  }
+  void WaitUntilRead() {
+    std::unique_lock lock(mu_);
+    changed_.wait(lock, [this] { return finished_; });
+  }
+
+ private:
+  Entry* Find(const Wanted& w) {
+    for (Entry& e : entries_)
+      if (e.state != State::Taken && e.wanted == w) return &e;
+    return nullptr;
+  }
+  void Run() {
+    for (;;) {
+      Entry* next = nullptr;
+      {
+        std::lock_guard lock(mu_);
+        if (!stop_)
+          for (Entry& e : entries_)
+            if (e.state == State::Pending) {
+              next = &e;
+              break;
+            }
+        if (!next) {
+          finished_ = true;
+          changed_.notify_all();
+          return;
+        }
+        next->state = State::Reading;
+      }
+      // wanted and path never change once the thread runs.
+      auto parts = ReadParts(next->path, next->wanted.key, next->wanted.head);
+      {
+        std::lock_guard lock(mu_);
+        next->parts = std::move(parts);
+        next->state = State::Done;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  std::vector<Entry> entries_;
+  std::mutex mu_;
+  std::condition_variable changed_;
+  bool stop_ = false;
+  bool finished_ = false;
+  pthread_t thread_{};
+  bool started_ = false;
+};
+
+struct StartReads {
+  std::unique_ptr<ReadAhead> ahead;
+  bool noting = false;
+  std::string listRead;  // the list as found, so an unchanged one is not written again
+  std::vector<Wanted> asked;
+};
+
+StartReads& Start() {
+  static StartReads start;
+  return start;
+}
+
+void StopStart() {
+  StartReads& s = Start();
+  s.ahead.reset();
+  s.noting = false;
+  s.asked.clear();
+  s.listRead.clear();
+}
+
 }  // namespace
 
 std::filesystem::path DefaultArtCacheDir() {
@@ -184,8 +424,14 @@ std::filesystem::path DefaultArtCacheDir() {
   return {};
 }
 
-void ArtDiskCache::Enable(const std::filesystem::path& dir) { Dir() = dir; }
-void ArtDiskCache::Disable() { Dir().clear(); }
+void ArtDiskCache::Enable(const std::filesystem::path& dir) {
+  StopStart();
+  Dir() = dir;
+}
+void ArtDiskCache::Disable() {
+  StopStart();
+  Dir().clear();
+}
 bool ArtDiskCache::enabled() { return !Dir().empty(); }
 
 std::filesystem::path ArtDiskCache::PathOf(std::string_view kind, std::string_view key) {
@@ -206,22 +452,52 @@ std::filesystem::path ArtDiskCache::PathOf(std::string_view kind, std::string_vi
 bool ArtDiskCache::Load(std::string_view kind, std::string_view key, std::span<uint8_t> head,
                         const std::function<std::span<uint8_t>(size_t)>& rest) {
   if (!enabled()) return false;
-  const int fd = ::open(PathOf(kind, key).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ReadEntry(fd, key, head, rest);
-  ::close(fd);
-  return ok;
+  return ReadFileEntry(PathOf(kind, key), key, head, rest);
 }
 
 std::optional<ArtDiskCache::Parts> ArtDiskCache::Load(std::string_view kind, std::string_view key, size_t head) {
-  Parts parts;
-  parts.head.resize(head);
-  auto rest = [&parts](size_t length) {
-    parts.rest.resize(length);
-    return std::span<uint8_t>(parts.rest);
-  };
-  if (!Load(kind, key, parts.head, rest)) return std::nullopt;
-  return parts;
+  if (!enabled()) return std::nullopt;
+  StartReads& start = Start();
+  const Wanted wanted{std::string(kind), std::string(key), head};
+  if (start.noting && start.asked.size() < kListMaxEntries && Listable(wanted) &&
+      std::find(start.asked.begin(), start.asked.end(), wanted) == start.asked.end())
+    start.asked.push_back(wanted);
+  if (start.ahead)
+    if (auto parts = start.ahead->Take(wanted)) return parts;
+  return ReadParts(PathOf(kind, key), key, head);
+}
+
+void ArtDiskCache::ReadAheadForStart() {
+  StopStart();
+  if (!enabled()) return;
+  StartReads& start = Start();
+  start.noting = true;
+  start.listRead = ReadListFile(Dir() / kListName);
+  std::vector<ReadAhead::Entry> entries;
+  for (Wanted& w : ParseList(start.listRead)) {
+    ReadAhead::Entry e;
+    e.path = PathOf(w.kind, w.key);
+    e.wanted = std::move(w);
+    entries.push_back(std::move(e));
+  }
+  if (!entries.empty()) start.ahead = std::make_unique<ReadAhead>(std::move(entries));
+}
+
+void ArtDiskCache::EndStart() {
+  StartReads& start = Start();
+  if (start.noting && enabled()) {
+    const std::string text = ListText(start.asked);
+    if (text != start.listRead) {
+      std::error_code ec;
+      std::filesystem::create_directories(Dir(), ec);
+      engine::WriteFileAtomically(Dir() / kListName, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    }
+  }
+  StopStart();
+}
+
+void ArtDiskCache::WaitForReadAhead() {
+  if (auto& ahead = Start().ahead) ahead->WaitUntilRead();
 }
 
 std::optional<std::vector<uint8_t>> ArtDiskCache::Load(std::string_view kind, std::string_view key) {
@@ -232,6 +508,7 @@ std::optional<std::vector<uint8_t>> ArtDiskCache::Load(std::string_view kind, st
 
 void ArtDiskCache::Store(std::string_view kind, std::string_view key, std::span<const uint8_t> payload) {
   if (!enabled() || payload.size() > kMaxPayload) return;
+  if (auto& ahead = Start().ahead) ahead->Forget(kind, key);
   std::vector<uint8_t> out(kMagic, kMagic + 4);
   out.reserve(payload.size() + key.size() + 40);
   Put32(out, kFormat);
