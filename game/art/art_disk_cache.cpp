@@ -201,10 +201,23 @@ std::optional<ArtDiskCache::Parts> ReadParts(const std::filesystem::path& path, 
   return parts;
 }
 
+// The same with the rest read as 32-bit floats (a sound's samples), which
+// must then be at least one and whole.
+bool ReadSamples(const std::filesystem::path& path, std::string_view key, std::vector<uint8_t>& head,
+                 std::vector<float>& samples) {
+  auto rest = [&samples](size_t length) {
+    if (length < sizeof(float) || length % sizeof(float) != 0) return std::span<uint8_t>();
+    samples.resize(length / sizeof(float));
+    return std::span<uint8_t>(reinterpret_cast<uint8_t*>(samples.data()), length);
+  };
+  return ReadFileEntry(path, key, head, rest);
+}
+
 // The list a start leaves for the next: a first line naming the format, then
-// one line per entry, "kind<TAB>head<TAB>key". It sits among the entries and is
-// read like them, as something anyone may have written: a line that does not
-// parse is skipped, and the list is bounded.
+// one line per entry, "kind<TAB>head<TAB>layout<TAB>key", the layout being how
+// the rest was asked for ("bytes", or "floats" for samples). It sits among the
+// entries and is read like them, as something anyone may have written: a line
+// that does not parse is skipped, and the list is bounded.
 constexpr std::string_view kListName = "start-reads.txt";
 constexpr std::string_view kListFirstLine = "crate-hauler start reads 1";
 constexpr size_t kListMaxBytes = 256 * 1024;
@@ -215,8 +228,29 @@ constexpr size_t kListMaxHead = 4096;
 struct Wanted {
   std::string kind, key;
   size_t head = 0;
+  bool floats = false;
   bool operator==(const Wanted&) const = default;
 };
+
+// What was read of one entry, in the layout it was asked for.
+struct Read {
+  std::vector<uint8_t> head, rest;
+  std::vector<float> samples;
+};
+
+std::optional<Read> ReadWanted(const std::filesystem::path& path, const Wanted& w) {
+  Read read;
+  if (w.floats) {
+    read.head.resize(w.head);
+    if (!ReadSamples(path, w.key, read.head, read.samples)) return std::nullopt;
+    return read;
+  }
+  auto parts = ReadParts(path, w.key, w.head);
+  if (!parts) return std::nullopt;
+  read.head = std::move(parts->head);
+  read.rest = std::move(parts->rest);
+  return read;
+}
 
 bool Listable(const Wanted& w) {
   if (w.kind.empty() || w.kind.size() > 16 || w.key.empty() || w.key.size() > kListMaxKey || w.head > kListMaxHead)
@@ -242,13 +276,17 @@ std::vector<Wanted> ParseList(std::string_view text) {
     }
     const size_t tab1 = line.find('\t');
     const size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-    if (tab2 == std::string_view::npos) continue;
+    const size_t tab3 = tab2 == std::string_view::npos ? tab2 : line.find('\t', tab2 + 1);
+    if (tab3 == std::string_view::npos) continue;
     Wanted w;
     w.kind = std::string(line.substr(0, tab1));
     const std::string_view head = line.substr(tab1 + 1, tab2 - tab1 - 1);
     const auto [ptr, ec] = std::from_chars(head.data(), head.data() + head.size(), w.head);
     if (ec != std::errc() || ptr != head.data() + head.size()) continue;
-    w.key = std::string(line.substr(tab2 + 1));
+    const std::string_view layout = line.substr(tab2 + 1, tab3 - tab2 - 1);
+    if (layout != "bytes" && layout != "floats") continue;
+    w.floats = layout == "floats";
+    w.key = std::string(line.substr(tab3 + 1));
     if (Listable(w) && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(std::move(w));
   }
   return out;
@@ -257,7 +295,8 @@ std::vector<Wanted> ParseList(std::string_view text) {
 std::string ListText(const std::vector<Wanted>& list) {
   std::string text(kListFirstLine);
   text += '\n';
-  for (const Wanted& w : list) text += w.kind + '\t' + std::to_string(w.head) + '\t' + w.key + '\n';
+  for (const Wanted& w : list)
+    text += w.kind + '\t' + std::to_string(w.head) + '\t' + (w.floats ? "floats" : "bytes") + '\t' + w.key + '\n';
   return text;
 }
 
@@ -286,7 +325,7 @@ class ReadAhead {
     Wanted wanted;
     std::filesystem::path path;
     State state = State::Pending;
-    std::optional<ArtDiskCache::Parts> parts;
+    std::optional<Read> read;
   };
 
   explicit ReadAhead(std::vector<Entry> entries) : entries_(std::move(entries)) {
@@ -327,13 +366,13 @@ class ReadAhead {
 
   // What was read ahead for `w`; nothing when it was not (yet) read or did
   // not check out, and the caller reads it itself.
-  std::optional<ArtDiskCache::Parts> Take(const Wanted& w) {
+  std::optional<Read> Take(const Wanted& w) {
     std::unique_lock lock(mu_);
     Entry* e = Find(w);
     if (!e) return std::nullopt;
     if (e->state == State::Reading) changed_.wait(lock, [e] { return e->state == State::Done; });
     e->state = State::Taken;
-    return std::exchange(e->parts, std::nullopt);
+    return std::exchange(e->read, std::nullopt);
   }
   // An entry stored anew: what was read of the old one is not handed over.
   void Forget(std::string_view kind, std::string_view key) {
@@ -342,7 +381,7 @@ class ReadAhead {
       if (e.state == State::Taken || e.wanted.kind != kind || e.wanted.key != key) continue;
       if (e.state == State::Reading) changed_.wait(lock, [&e] { return e.state == State::Done; });
       e.state = State::Taken;
-      e.parts.reset();
+      e.read.reset();
     }
   }
   void WaitUntilRead() {
@@ -375,10 +414,10 @@ class ReadAhead {
         next->state = State::Reading;
       }
       // wanted and path never change once the thread runs.
-      auto parts = ReadParts(next->path, next->wanted.key, next->wanted.head);
+      auto read = ReadWanted(next->path, next->wanted);
       {
         std::lock_guard lock(mu_);
-        next->parts = std::move(parts);
+        next->read = std::move(read);
         next->state = State::Done;
       }
       changed_.notify_all();
@@ -455,16 +494,33 @@ bool ArtDiskCache::Load(std::string_view kind, std::string_view key, std::span<u
   return ReadFileEntry(PathOf(kind, key), key, head, rest);
 }
 
-std::optional<ArtDiskCache::Parts> ArtDiskCache::Load(std::string_view kind, std::string_view key, size_t head) {
-  if (!enabled()) return std::nullopt;
+namespace {
+// Notes what a start asks for and hands over what was read ahead of it.
+std::optional<Read> AheadOf(const Wanted& wanted) {
   StartReads& start = Start();
-  const Wanted wanted{std::string(kind), std::string(key), head};
   if (start.noting && start.asked.size() < kListMaxEntries && Listable(wanted) &&
       std::find(start.asked.begin(), start.asked.end(), wanted) == start.asked.end())
     start.asked.push_back(wanted);
-  if (start.ahead)
-    if (auto parts = start.ahead->Take(wanted)) return parts;
+  return start.ahead ? start.ahead->Take(wanted) : std::nullopt;
+}
+}  // namespace
+
+std::optional<ArtDiskCache::Parts> ArtDiskCache::Load(std::string_view kind, std::string_view key, size_t head) {
+  if (!enabled()) return std::nullopt;
+  if (auto read = AheadOf({std::string(kind), std::string(key), head, false}))
+    return Parts{std::move(read->head), std::move(read->rest)};
   return ReadParts(PathOf(kind, key), key, head);
+}
+
+bool ArtDiskCache::LoadSamples(std::string_view kind, std::string_view key, std::vector<uint8_t>& head,
+                               std::vector<float>& samples) {
+  if (!enabled()) return false;
+  if (auto read = AheadOf({std::string(kind), std::string(key), head.size(), true})) {
+    head = std::move(read->head);
+    samples = std::move(read->samples);
+    return true;
+  }
+  return ReadSamples(PathOf(kind, key), key, head, samples);
 }
 
 void ArtDiskCache::ReadAheadForStart() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -129,6 +130,28 @@ TEST_F(ArtDiskCacheTest, AStartIsHandedWhatTheLastOneReadAsAReadOnDemandWouldBe)
   EXPECT_EQ(ArtDiskCache::Load("picture", "whole"), body(3)) << "asked for with the head it was noted with";
   EXPECT_FALSE(ArtDiskCache::Load("picture", "kept", 36)) << "handed over once; then read from disk";
   ArtDiskCache::EndStart();
+
+  // Samples come back as the floats they were stored as, read ahead or not,
+  // and a rest that is no whole number of them is refused either way.
+  const std::vector<float> samples = {0.25f, -0.5f, 1.0f, -1.0f, 0.125f};
+  std::vector<uint8_t> sound(3 + samples.size() * sizeof(float), 7);
+  std::memcpy(sound.data() + 3, samples.data(), samples.size() * sizeof(float));
+  ArtDiskCache::Store("sound", "loop", sound);
+  std::vector<uint8_t> odd = sound;
+  odd.push_back(1);
+  ArtDiskCache::Store("sound", "odd", odd);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "read as asked" : "read ahead");
+    ArtDiskCache::ReadAheadForStart();
+    ArtDiskCache::WaitForReadAhead();
+    std::vector<uint8_t> head(3);
+    std::vector<float> got;
+    ASSERT_TRUE(ArtDiskCache::LoadSamples("sound", "loop", head, got));
+    EXPECT_EQ(head, (std::vector<uint8_t>{7, 7, 7}));
+    EXPECT_EQ(got, samples);
+    EXPECT_FALSE(ArtDiskCache::LoadSamples("sound", "odd", head, got));
+    ArtDiskCache::EndStart();
+  }
 
   // An unreadable list: nothing is read ahead, everything is still read, and
   // the start leaves a good list again.
