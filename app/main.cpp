@@ -25,6 +25,7 @@
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/prefs.h"
 #include "platform/system/backend/host.h"
+#include "platform/system/side_thread.h"
 #include "platform/ui/standard_hooks.h"
 
 namespace {
@@ -107,12 +108,15 @@ int main(int argc, char** argv) {
   // those the last start read are read ahead while the store and the window open.
   ArtDiskCache::Enable(DefaultArtCacheDir());
   ArtDiskCache::ReadAheadForStart();
-  engine::Prefs::Open(engine::ResolveDataDir(options.dataDir));
+  // The store opens beside the content and the window: none of them needs
+  // another, and nothing reads a stored value before the window is open.
+  engine::SideThread storeOpening([&options] { engine::Prefs::Open(engine::ResolveDataDir(options.dataDir)); });
   if (options.configUrl) SetConfigUrl(*options.configUrl);
   RegisterGameScenes();
   const int first = options.scene.value_or(0);
   if (!engine::SceneManager::IsRegistered(first)) {
     std::fprintf(stderr, "crate-hauler: there is no scene %d\n%s\n", first, UsageLine());
+    storeOpening.Join();
     engine::Prefs::Close();
     return 2;
   }
@@ -125,7 +129,9 @@ int main(int argc, char** argv) {
   hostOptions.drawHeadlessFrames = false;  // a headless run draws only its screenshot
   engine::Host host;
   std::string error;
-  if (!host.Open(hostOptions, &error)) {
+  const bool opened = host.Open(hostOptions, &error);
+  storeOpening.Join();
+  if (!opened) {
     if (!host.noDisplay()) {
       std::fprintf(stderr, "crate-hauler: %s\n", error.c_str());
       engine::Prefs::Close();

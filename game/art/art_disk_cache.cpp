@@ -1,8 +1,6 @@
 #include "game/art/art_disk_cache.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +18,7 @@
 #include <utility>
 
 #include "platform/system/atomic_file.h"
+#include "platform/system/side_thread.h"
 
 namespace {
 
@@ -328,38 +327,14 @@ class ReadAhead {
     std::optional<Read> read;
   };
 
-  explicit ReadAhead(std::vector<Entry> entries) : entries_(std::move(entries)) {
-    // Kept off the core the start runs on: a thread made on a busy machine is
-    // often put beside its maker and runs first, and the start would wait
-    // the whole read out.
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    const int here = sched_getcpu();
-    if (here >= 0 && here < CPU_SETSIZE && sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 1) {
-      CPU_CLR(here, &cpus);
-      pthread_attr_setaffinity_np(&attr, sizeof cpus, &cpus);
-    }
-    auto run = [](void* self) -> void* {
-      static_cast<ReadAhead*>(self)->Run();
-      return nullptr;
-    };
-    started_ = pthread_create(&thread_, &attr, run, this) == 0;
-    pthread_attr_destroy(&attr);
-    if (!started_) {
-      // Nothing is read ahead: every entry is read when asked for.
-      std::lock_guard lock(mu_);
-      for (Entry& e : entries_) e.state = State::Taken;
-      finished_ = true;
-    }
-  }
+  explicit ReadAhead(std::vector<Entry> entries)
+      : entries_(std::move(entries)), thread_(std::make_unique<engine::SideThread>([this] { Run(); })) {}
   ~ReadAhead() {
     {
       std::lock_guard lock(mu_);
       stop_ = true;
     }
-    if (started_) pthread_join(thread_, nullptr);
+    thread_->Join();
   }
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
@@ -429,8 +404,7 @@ class ReadAhead {
   std::condition_variable changed_;
   bool stop_ = false;
   bool finished_ = false;
-  pthread_t thread_{};
-  bool started_ = false;
+  std::unique_ptr<engine::SideThread> thread_;  // last: it starts on everything above
 };
 
 struct StartReads {
