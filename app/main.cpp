@@ -13,6 +13,7 @@
 #include "framework/ads/config/ads_settings.h"
 #include "framework/ads/mediation/ad_events.h"
 #include "game/art/art_disk_cache.h"
+#include "game/content/content.h"
 #include "game/level/ad_pause.h"
 #include "game/level/autopilot.h"
 #include "game/scenes/ad_inspector.h"
@@ -108,17 +109,25 @@ int main(int argc, char** argv) {
   // those the last start read are read ahead while the store and the window open.
   ArtDiskCache::Enable(DefaultArtCacheDir());
   ArtDiskCache::ReadAheadForStart();
-  // The store opens beside the content and the window: none of them needs
-  // another, and nothing reads a stored value before the window is open.
-  engine::SideThread storeOpening([&options] { engine::Prefs::Open(engine::ResolveDataDir(options.dataDir)); });
+  // The store opens and the content file is read beside the window: none of
+  // them needs another, and nothing reads a stored value or the content
+  // before the window is open (the scenes are registered once they are in).
+  engine::SideThread beside([&options] {
+    engine::Prefs::Open(engine::ResolveDataDir(options.dataDir));
+    Content();
+  });
   if (options.configUrl) SetConfigUrl(*options.configUrl);
-  RegisterGameScenes();
   const int first = options.scene.value_or(0);
-  if (!engine::SceneManager::IsRegistered(first)) {
-    std::fprintf(stderr, "crate-hauler: there is no scene %d\n%s\n", first, UsageLine());
-    storeOpening.Join();
-    engine::Prefs::Close();
-    return 2;
+  // A scene asked for by number is checked before a window opens for it; the
+  // menu, the default, is always there.
+  if (options.scene) {
+    beside.Join();
+    RegisterGameScenes();
+    if (!engine::SceneManager::IsRegistered(first)) {
+      std::fprintf(stderr, "crate-hauler: there is no scene %d\n%s\n", first, UsageLine());
+      engine::Prefs::Close();
+      return 2;
+    }
   }
   engine::InstallStandardHooks();
 
@@ -130,7 +139,8 @@ int main(int argc, char** argv) {
   engine::Host host;
   std::string error;
   const bool opened = host.Open(hostOptions, &error);
-  storeOpening.Join();
+  beside.Join();
+  if (!options.scene) RegisterGameScenes();
   if (!opened) {
     if (!host.noDisplay()) {
       std::fprintf(stderr, "crate-hauler: %s\n", error.c_str());
