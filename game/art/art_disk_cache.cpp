@@ -119,6 +119,8 @@ class Checksum {
 
 std::span<const uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
+std::filesystem::path PathIn(const std::filesystem::path& dir, std::string_view kind, std::string_view key);
+
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
@@ -313,10 +315,12 @@ std::string ReadListFile(const std::filesystem::path& path) {
   return text;
 }
 
-// The entries of the last start's list, read in its order by one thread. The
-// list is fixed before the thread starts; each entry's state and what was
-// read change under the lock. The main thread takes an entry the thread has
-// not begun itself (reading it as usual), and waits for one being read.
+// The entries of the last start's list, read in its order by one thread,
+// which first reads the list itself (the start's own thread only makes it).
+// The list is published once under the lock and never changes after; each
+// entry's state and what was read change under the lock. The main thread
+// takes an entry the thread has not begun itself (reading it as usual), and
+// waits for one being read.
 class ReadAhead {
  public:
   enum class State { Pending, Reading, Done, Taken };
@@ -327,8 +331,8 @@ class ReadAhead {
     std::optional<Read> read;
   };
 
-  explicit ReadAhead(std::vector<Entry> entries)
-      : entries_(std::move(entries)), thread_(std::make_unique<engine::SideThread>([this] { Run(); })) {}
+  explicit ReadAhead(std::filesystem::path dir)
+      : dir_(std::move(dir)), thread_(std::make_unique<engine::SideThread>([this] { Run(); })) {}
   ~ReadAhead() {
     {
       std::lock_guard lock(mu_);
@@ -343,6 +347,7 @@ class ReadAhead {
   // not check out, and the caller reads it itself.
   std::optional<Read> Take(const Wanted& w) {
     std::unique_lock lock(mu_);
+    changed_.wait(lock, [this] { return listed_; });
     Entry* e = Find(w);
     if (!e) return std::nullopt;
     if (e->state == State::Reading) changed_.wait(lock, [e] { return e->state == State::Done; });
@@ -352,6 +357,7 @@ class ReadAhead {
   // An entry stored anew: what was read of the old one is not handed over.
   void Forget(std::string_view kind, std::string_view key) {
     std::unique_lock lock(mu_);
+    changed_.wait(lock, [this] { return listed_; });
     for (Entry& e : entries_) {
       if (e.state == State::Taken || e.wanted.kind != kind || e.wanted.key != key) continue;
       if (e.state == State::Reading) changed_.wait(lock, [&e] { return e.state == State::Done; });
@@ -363,6 +369,12 @@ class ReadAhead {
     std::unique_lock lock(mu_);
     changed_.wait(lock, [this] { return finished_; });
   }
+  // The list as found (empty when there was none).
+  std::string ListFound() {
+    std::unique_lock lock(mu_);
+    changed_.wait(lock, [this] { return listed_; });
+    return listText_;
+  }
 
  private:
   Entry* Find(const Wanted& w) {
@@ -371,6 +383,21 @@ class ReadAhead {
     return nullptr;
   }
   void Run() {
+    std::string text = ReadListFile(dir_ / kListName);
+    std::vector<Entry> entries;
+    for (Wanted& w : ParseList(text)) {
+      Entry e;
+      e.path = PathIn(dir_, w.kind, w.key);
+      e.wanted = std::move(w);
+      entries.push_back(std::move(e));
+    }
+    {
+      std::lock_guard lock(mu_);
+      entries_ = std::move(entries);
+      listText_ = std::move(text);
+      listed_ = true;
+    }
+    changed_.notify_all();
     for (;;) {
       Entry* next = nullptr;
       {
@@ -399,7 +426,10 @@ class ReadAhead {
     }
   }
 
+  const std::filesystem::path dir_;
   std::vector<Entry> entries_;
+  std::string listText_;
+  bool listed_ = false;
   std::mutex mu_;
   std::condition_variable changed_;
   bool stop_ = false;
@@ -410,7 +440,6 @@ class ReadAhead {
 struct StartReads {
   std::unique_ptr<ReadAhead> ahead;
   bool noting = false;
-  std::string listRead;  // the list as found, so an unchanged one is not written again
   std::vector<Wanted> asked;
 };
 
@@ -424,7 +453,6 @@ void StopStart() {
   s.ahead.reset();
   s.noting = false;
   s.asked.clear();
-  s.listRead.clear();
 }
 
 }  // namespace
@@ -448,6 +476,11 @@ void ArtDiskCache::Disable() {
 bool ArtDiskCache::enabled() { return !Dir().empty(); }
 
 std::filesystem::path ArtDiskCache::PathOf(std::string_view kind, std::string_view key) {
+  return PathIn(Dir(), kind, key);
+}
+
+namespace {
+std::filesystem::path PathIn(const std::filesystem::path& dir, std::string_view kind, std::string_view key) {
   uint64_t h = Fnv1a(Bytes(kind));
   h = Fnv1a(Bytes("|"), h);
   h = Fnv1a(Bytes(key), h);
@@ -459,8 +492,9 @@ std::filesystem::path ArtDiskCache::PathOf(std::string_view kind, std::string_vi
   h = Fnv1a(format, h);
   char name[40];
   std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(h));
-  return Dir() / (std::string(kind) + "-" + name);
+  return dir / (std::string(kind) + "-" + name);
 }
+}  // namespace
 
 bool ArtDiskCache::Load(std::string_view kind, std::string_view key, std::span<uint8_t> head,
                         const std::function<std::span<uint8_t>(size_t)>& rest) {
@@ -502,22 +536,15 @@ void ArtDiskCache::ReadAheadForStart() {
   if (!enabled()) return;
   StartReads& start = Start();
   start.noting = true;
-  start.listRead = ReadListFile(Dir() / kListName);
-  std::vector<ReadAhead::Entry> entries;
-  for (Wanted& w : ParseList(start.listRead)) {
-    ReadAhead::Entry e;
-    e.path = PathOf(w.kind, w.key);
-    e.wanted = std::move(w);
-    entries.push_back(std::move(e));
-  }
-  if (!entries.empty()) start.ahead = std::make_unique<ReadAhead>(std::move(entries));
+  start.ahead = std::make_unique<ReadAhead>(Dir());
 }
 
 void ArtDiskCache::EndStart() {
   StartReads& start = Start();
   if (start.noting && enabled()) {
     const std::string text = ListText(start.asked);
-    if (text != start.listRead) {
+    // An unchanged list is not written again.
+    if (text != (start.ahead ? start.ahead->ListFound() : std::string())) {
       std::error_code ec;
       std::filesystem::create_directories(Dir(), ec);
       engine::WriteFileAtomically(Dir() / kListName, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
