@@ -182,9 +182,12 @@ bool ReadEntry(int fd, std::string_view key, std::span<uint8_t> head,
   return ReadAll(fd, tail) && sum.value() == Little(tail, 0, 8);
 }
 
+// Opened without waiting: a FIFO put in an entry's place would otherwise hold
+// the open until someone writes to it (anything not a plain file is refused
+// once open).
 bool ReadFileEntry(const std::filesystem::path& path, std::string_view key, std::span<uint8_t> head,
                    const std::function<std::span<uint8_t>(size_t)>& rest) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   const bool ok = ReadEntry(fd, key, head, rest);
   ::close(fd);
@@ -302,7 +305,7 @@ std::string ListText(const std::vector<Wanted>& list) {
 }
 
 std::string ReadListFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return {};
   std::string text;
   struct stat st {};

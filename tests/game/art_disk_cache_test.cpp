@@ -4,6 +4,7 @@
 #include "game/art/art_disk_cache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -85,6 +86,11 @@ TEST_F(ArtDiskCacheTest, ADamagedStaleOrForeignEntryIsNeverTrusted) {
   ArtDiskCache::Store("picture", "coin_10", payload);
   std::filesystem::copy_file(ArtDiskCache::PathOf("picture", "coin_10"), ArtDiskCache::PathOf("picture", "coin_5"),
                              std::filesystem::copy_options::overwrite_existing);
+  EXPECT_FALSE(ArtDiskCache::Load("picture", "coin_5"));
+  // Something that is not a file in its place (a FIFO would hold a plain open
+  // until written to) reads as missing, at once.
+  std::filesystem::remove(ArtDiskCache::PathOf("picture", "coin_5"));
+  ASSERT_EQ(mkfifo(ArtDiskCache::PathOf("picture", "coin_5").c_str(), 0600), 0);
   EXPECT_FALSE(ArtDiskCache::Load("picture", "coin_5"));
 }
 
