@@ -1,4 +1,6 @@
 // crate-hauler: the game's executable.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "framework/ads/config/ads_settings.h"
 #include "framework/ads/mediation/ad_events.h"
 #include "game/art/art_disk_cache.h"
+#include "game/content/content.h"
 #include "game/level/ad_pause.h"
 #include "game/level/autopilot.h"
 #include "game/scenes/ad_inspector.h"
@@ -23,6 +26,7 @@
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/prefs.h"
 #include "platform/system/backend/host.h"
+#include "platform/system/side_thread.h"
 #include "platform/ui/standard_hooks.h"
 
 namespace {
@@ -32,6 +36,30 @@ namespace {
 void PullAudio(double seconds) {
   auto& mixer = engine::Mixer::Get();
   mixer.Skip(static_cast<int>(seconds * mixer.sampleRate()));
+}
+
+// Under the leak checker the process takes itself down piece by piece, so
+// that whatever is not freed shows.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kFreeAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kFreeAtExit = true;
+#else
+constexpr bool kFreeAtExit = false;
+#endif
+#else
+constexpr bool kFreeAtExit = false;
+#endif
+
+// Leaves once everything that must reach a file has: the store is closed (its
+// WAL folded back into the file) and the trace written. What is left is
+// memory (the pictures, the caches, the libraries' own state), which the OS
+// takes back whole faster than the static destructors hand it back a piece at
+// a time.
+[[noreturn]] void LeaveNow(int status) {
+  std::fflush(nullptr);
+  _exit(status);
 }
 
 void EnableAutopilot(bool quitAfterLevel) {
@@ -77,16 +105,29 @@ int main(int argc, char** argv) {
     }
   }
 
-  engine::Prefs::Open(engine::ResolveDataDir(options.dataDir));
-  // Pictures and sounds made on an earlier run are read back, not made again.
+  // Pictures and sounds made on an earlier run are read back, not made again;
+  // those the last start read are read ahead while the store and the window open.
   ArtDiskCache::Enable(DefaultArtCacheDir());
+  ArtDiskCache::ReadAheadForStart();
+  // The store opens and the content file is read beside the window: none of
+  // them needs another, and nothing reads a stored value or the content
+  // before the window is open (the scenes are registered once they are in).
+  engine::SideThread beside([&options] {
+    engine::Prefs::Open(engine::ResolveDataDir(options.dataDir));
+    Content();
+  });
   if (options.configUrl) SetConfigUrl(*options.configUrl);
-  RegisterGameScenes();
   const int first = options.scene.value_or(0);
-  if (!engine::SceneManager::IsRegistered(first)) {
-    std::fprintf(stderr, "crate-hauler: there is no scene %d\n%s\n", first, UsageLine());
-    engine::Prefs::Close();
-    return 2;
+  // A scene asked for by number is checked before a window opens for it; the
+  // menu, the default, is always there.
+  if (options.scene) {
+    beside.Join();
+    RegisterGameScenes();
+    if (!engine::SceneManager::IsRegistered(first)) {
+      std::fprintf(stderr, "crate-hauler: there is no scene %d\n%s\n", first, UsageLine());
+      engine::Prefs::Close();
+      return 2;
+    }
   }
   engine::InstallStandardHooks();
 
@@ -97,7 +138,10 @@ int main(int argc, char** argv) {
   hostOptions.drawHeadlessFrames = false;  // a headless run draws only its screenshot
   engine::Host host;
   std::string error;
-  if (!host.Open(hostOptions, &error)) {
+  const bool opened = host.Open(hostOptions, &error);
+  beside.Join();
+  if (!options.scene) RegisterGameScenes();
+  if (!opened) {
     if (!host.noDisplay()) {
       std::fprintf(stderr, "crate-hauler: %s\n", error.c_str());
       engine::Prefs::Close();
@@ -137,8 +181,10 @@ int main(int argc, char** argv) {
       if (engine::WebRequest::pendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (!host.RunFrame()) break;
+    if (frame == 0) ArtDiskCache::EndStart();  // the menu is up: what it read is the next start's list
     if (!host.audioOpen()) PullAudio(engine::Time::unscaledDeltaTime);
   }
+  ArtDiskCache::EndStart();
   int status = 0;
   if (options.screenshot && !host.SaveScreenshot(*options.screenshot, &error)) {
     std::fprintf(stderr, "crate-hauler: screenshot not written: %s\n", error.c_str());
@@ -149,5 +195,7 @@ int main(int argc, char** argv) {
   engine::WebRequest::ShutdownNetwork();
   host.Close();
   engine::Prefs::Close();
+  adsTrace.reset();
+  if (!kFreeAtExit) LeaveNow(status);
   return status;
 }

@@ -5,7 +5,7 @@
 // whole key, the version and a checksum: a damaged, truncated, stale or
 // colliding file is never trusted, the caller makes the thing afresh and
 // stores it over the bad one. Off until the game enables it (tests paint).
-// Main thread.
+// Main thread (the read ahead for a start runs on its own, see ReadAheadForStart).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -44,6 +44,27 @@ class ArtDiskCache {
   // entry can be trusted; the memory may then hold part of one.
   static bool Load(std::string_view kind, std::string_view key, std::span<uint8_t> head,
                    const std::function<std::span<uint8_t>(size_t)>& rest);
+  // The same payload as `head` (its size given) and samples: the rest read as
+  // 32-bit floats, which must be at least one and whole. False when no entry
+  // can be trusted; the two may then hold part of one.
+  static bool LoadSamples(std::string_view kind, std::string_view key, std::vector<uint8_t>& head,
+                          std::vector<float>& samples);
+  // A start reads the same pictures and sounds as the last one did. This
+  // reads again, on a thread of its own, the entries the last start read
+  // through Load(kind, key, head) and LoadSamples, from the list it left
+  // beside them, while this start opens the store, the content and the
+  // window; those two then hand over what was read ahead instead of reading
+  // it. Each is checked as a read on demand is (a damaged one is refused, and
+  // read again, which refuses it too), and one stored anew meanwhile is not
+  // handed over. Until EndStart, the entries asked for are noted as the next
+  // start's list.
+  static void ReadAheadForStart();
+  // The start is over: writes the list of what it asked for when that changed,
+  // and drops what was read ahead and never asked for.
+  static void EndStart();
+  // Until the thread has read every entry not asked for yet (tests).
+  static void WaitForReadAhead();
+
   // Best effort: a cache that cannot be written is simply not used.
   static void Store(std::string_view kind, std::string_view key, std::span<const uint8_t> payload);
   // Where (kind, key) lives (tests damage it on purpose).

@@ -198,12 +198,8 @@ std::vector<uint8_t> SoundPayload(const engine::AudioClip& clip) {
 Clip StoredSound(const std::string& key) {
   std::vector<uint8_t> head(8 + key.size());
   std::vector<float> samples;
-  auto rest = [&samples](size_t length) {
-    if (length < sizeof(float) || length % sizeof(float) != 0) return std::span<uint8_t>();
-    samples.resize(length / sizeof(float));
-    return std::span<uint8_t>(reinterpret_cast<uint8_t*>(samples.data()), length);
-  };
-  if (!ArtDiskCache::Load("sound", key, head, rest) || samples.empty()) return nullptr;
+  if (!ArtDiskCache::LoadSamples("sound", key, head, samples) || samples.empty() || head.size() != 8 + key.size())
+    return nullptr;
   uint32_t rate = 0, length = 0;
   std::memcpy(&rate, head.data(), 4);
   std::memcpy(&length, head.data() + 4, 4);

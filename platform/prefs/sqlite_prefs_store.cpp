@@ -38,9 +38,10 @@ class Statement {
   int Prepare(sqlite3* db, const std::string& sql) {
     return sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
   }
-  // Prepared at its first use instead: deleting is rare, and every statement
-  // prepared at open adds to the start-up. Should that prepare fail, the use
-  // fails as a statement would (and the next use tries again).
+  // Prepared at its first use instead: every statement prepared at open adds
+  // to the start-up, and a run may never write a new key, test for one or
+  // delete. Should that prepare fail, the use fails as a statement would (and
+  // the next use tries again).
   void PrepareWhenUsed(sqlite3* db, std::string sql) {
     db_ = db;
     sql_ = std::move(sql);
@@ -115,17 +116,17 @@ struct SqlitePrefsStore::Statements {
   Statement get, update, upsert, has, erase, eraseAll;
 
   int Prepare(sqlite3* db, const std::string& table) {
-    int rc = get.Prepare(db, "SELECT type, value FROM " + table + " WHERE key = ?1");
+    // The read is prepared at open: it proves the table can be used, and every run reads.
+    const int rc = get.Prepare(db, "SELECT type, value FROM " + table + " WHERE key = ?1");
     // A rewrite of a key with its own type leaves `type` alone, so SQLite skips
     // the table's type CHECK for it; that CHECK's IN list builds a temporary
     // index on every evaluation, which costs more than the write itself. New
     // keys and type changes still go through the checked insert.
-    if (rc == SQLITE_OK) rc = update.Prepare(db, "UPDATE " + table + " SET value = ?3 WHERE key = ?1 AND type = ?2");
-    if (rc == SQLITE_OK)
-      rc = upsert.Prepare(db, "INSERT INTO " + table +
-                                  " (key, type, value) VALUES (?1, ?2, ?3)"
-                                  " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-    if (rc == SQLITE_OK) rc = has.Prepare(db, "SELECT 1 FROM " + table + " WHERE key = ?1");
+    update.PrepareWhenUsed(db, "UPDATE " + table + " SET value = ?3 WHERE key = ?1 AND type = ?2");
+    upsert.PrepareWhenUsed(db, "INSERT INTO " + table +
+                                   " (key, type, value) VALUES (?1, ?2, ?3)"
+                                   " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    has.PrepareWhenUsed(db, "SELECT 1 FROM " + table + " WHERE key = ?1");
     erase.PrepareWhenUsed(db, "DELETE FROM " + table + " WHERE key = ?1");
     eraseAll.PrepareWhenUsed(db, "DELETE FROM " + table);
     return rc;
@@ -184,7 +185,7 @@ SqlitePrefsStore::Opened SqlitePrefsStore::Open(const std::filesystem::path& fil
                       "; they read as the default and are kept as they are");
 
   std::string error;
-  rc = PrepareSchema(conn->db, error);
+  rc = PrepareSchema(conn->db, check.tablesExist, error);
   if (rc != SQLITE_OK) return fail(rc, error);
 
   auto prefs = std::make_unique<Statements>();

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "platform/core/log.h"
@@ -58,53 +61,87 @@ class Query {
   int rc_;
 };
 
-// Empty when the table is missing or has our shape, else what is wrong with
-// it; `exists` tells the two apart.
-std::string CheckTable(sqlite3* db, const char* table, int& rc, bool& exists) {
-  Query q(db, std::string("SELECT name, type, \"notnull\", pk FROM pragma_table_info('") + table + "')");
-  size_t n = 0;
-  std::string wrong;
+constexpr const char* kTables[] = {kPrefsTable, kSharedPrefsTable};
+constexpr size_t kTableCount = std::size(kTables);
+
+// The shape of both tables from one query (each statement prepared at open
+// adds to the start-up). Per table: empty when it is missing or has our shape,
+// else what is wrong with it; `exists` tells the two apart.
+std::array<std::string, kTableCount> CheckTables(sqlite3* db, int& rc, std::array<bool, kTableCount>& exists) {
+  std::string sql;
+  for (size_t t = 0; t < kTableCount; ++t) {
+    if (t > 0) sql += " UNION ALL ";
+    sql += "SELECT " + std::to_string(t) + ", cid, name, type, \"notnull\", pk FROM pragma_table_info('" + kTables[t] +
+           "')";
+  }
+  Query q(db, sql);
+  std::array<size_t, kTableCount> n{};
+  std::array<std::string, kTableCount> wrong;
   while (q.Next()) {
     sqlite3_stmt* s = q.get();
-    if (n < kColumns.size() && wrong.empty()) {
-      const Column& c = kColumns[n];
-      const bool pk = sqlite3_column_int(s, 3) != 0;
-      const bool notNull = sqlite3_column_int(s, 2) != 0;
-      if (ColumnText(s, 0) != c.name || !SameText(ColumnText(s, 1), c.declType) || pk != c.primaryKey ||
-          (c.notNull && !notNull))
-        wrong = std::string("table ") + table + " has an unexpected column " + std::string(ColumnText(s, 0));
-    }
-    ++n;
+    const int t = sqlite3_column_int(s, 0);
+    if (t < 0 || static_cast<size_t>(t) >= kTableCount) continue;
+    const auto table = static_cast<size_t>(t);
+    ++n[table];
+    const sqlite3_int64 cid = sqlite3_column_int64(s, 1);
+    if (cid < 0 || static_cast<uint64_t>(cid) >= kColumns.size() || !wrong[table].empty()) continue;
+    const Column& c = kColumns[static_cast<size_t>(cid)];
+    const bool pk = sqlite3_column_int(s, 5) != 0;
+    const bool notNull = sqlite3_column_int(s, 4) != 0;
+    if (ColumnText(s, 2) != c.name || !SameText(ColumnText(s, 3), c.declType) || pk != c.primaryKey ||
+        (c.notNull && !notNull))
+      wrong[table] =
+          std::string("table ") + kTables[table] + " has an unexpected column " + std::string(ColumnText(s, 2));
   }
   rc = q.rc();
-  exists = n > 0;
-  if (rc != SQLITE_OK || n == 0) return {};
-  if (!wrong.empty()) return wrong;
-  if (n != kColumns.size()) return std::string("table ") + table + " has " + std::to_string(n) + " columns, not 3";
-  return {};
+  for (size_t t = 0; t < kTableCount; ++t) {
+    exists[t] = n[t] > 0;
+    if (rc != SQLITE_OK || n[t] == 0 || !wrong[t].empty()) continue;
+    if (n[t] != kColumns.size())
+      wrong[t] = std::string("table ") + kTables[t] + " has " + std::to_string(n[t]) + " columns, not 3";
+  }
+  return wrong;
 }
 
 // Rows written by another build or by hand: a type this store does not know
 // ('bool', 'INT', ''), or a value whose own type differs from the one named.
 // One such row must not cost the player every other value, so they are only
-// listed (the first few by key) and left alone.
-std::string UnreadableRows(sqlite3* db, const char* table, int& rc) {
-  Query q(db, std::string("SELECT key, type FROM ") + table +
-                  " WHERE NOT ((type = 'int' AND typeof(value) = 'integer') OR"
-                  " (type = 'float' AND typeof(value) = 'real') OR (type = 'string' AND typeof(value) = 'text'))");
+// listed (the first few of each table by key) and left alone. One query over
+// the tables that exist.
+std::string UnreadableRows(sqlite3* db, const std::array<bool, kTableCount>& exists, int& rc) {
+  std::string sql;
+  for (size_t t = 0; t < kTableCount; ++t) {
+    if (!exists[t]) continue;
+    if (!sql.empty()) sql += " UNION ALL ";
+    sql += "SELECT " + std::to_string(t) + ", key, type FROM " + kTables[t] +
+           " WHERE NOT ((type = 'int' AND typeof(value) = 'integer') OR"
+           " (type = 'float' AND typeof(value) = 'real') OR (type = 'string' AND typeof(value) = 'text'))";
+  }
+  rc = SQLITE_OK;
+  if (sql.empty()) return {};
+  Query q(db, sql);
   constexpr int kNamed = 5;
-  int n = 0;
-  std::string named;
+  std::array<int, kTableCount> n{};
+  std::array<std::string, kTableCount> named;
   while (q.Next()) {
-    if (++n > kNamed) continue;
-    if (!named.empty()) named += ", ";
-    named += "\"" + std::string(ColumnText(q.get(), 0)).substr(0, 60) + "\" (" +
-             std::string(ColumnText(q.get(), 1)).substr(0, 20) + ")";
+    const int t = sqlite3_column_int(q.get(), 0);
+    if (t < 0 || static_cast<size_t>(t) >= kTableCount) continue;
+    const auto table = static_cast<size_t>(t);
+    if (++n[table] > kNamed) continue;
+    if (!named[table].empty()) named[table] += ", ";
+    named[table] += "\"" + std::string(ColumnText(q.get(), 1)).substr(0, 60) + "\" (" +
+                    std::string(ColumnText(q.get(), 2)).substr(0, 20) + ")";
   }
   rc = q.rc();
-  if (rc != SQLITE_OK || n == 0) return {};
-  return std::to_string(n) + (n == 1 ? " row" : " rows") + " of table " + table + " cannot be read: " + named +
-         (n > kNamed ? ", ..." : "");
+  if (rc != SQLITE_OK) return {};
+  std::string out;
+  for (size_t t = 0; t < kTableCount; ++t) {
+    if (n[t] == 0) continue;
+    if (!out.empty()) out += "; ";
+    out += std::to_string(n[t]) + (n[t] == 1 ? " row" : " rows") + " of table " + kTables[t] +
+           " cannot be read: " + named[t] + (n[t] > kNamed ? ", ..." : "");
+  }
+  return out;
 }
 
 }  // namespace
@@ -145,37 +182,31 @@ SchemaCheck CheckSchema(sqlite3* db) {
     }
     if (!out.error.empty()) return out;
   }
-  constexpr const char* kTables[] = {kPrefsTable, kSharedPrefsTable};
-  bool exists[2] = {};
-  for (size_t i = 0; i < 2; ++i) {
-    const char* table = kTables[i];
-    int rc = SQLITE_OK;
-    out.error = CheckTable(db, table, rc, exists[i]);
-    if (rc != SQLITE_OK) {
-      out.rc = rc;
-      out.error = std::string("cannot read the schema: ") + sqlite3_errmsg(db);
-      return out;
-    }
-    if (!out.error.empty()) return out;
+  int rc = SQLITE_OK;
+  std::array<bool, kTableCount> exists{};
+  const auto wrong = CheckTables(db, rc, exists);
+  if (rc != SQLITE_OK) {
+    out.rc = rc;
+    out.error = std::string("cannot read the schema: ") + sqlite3_errmsg(db);
+    return out;
   }
-  for (size_t i = 0; i < 2; ++i) {
-    if (!exists[i]) continue;
-    const char* table = kTables[i];
-    int rc = SQLITE_OK;
-    const std::string rows = UnreadableRows(db, table, rc);
-    if (rc != SQLITE_OK) {
-      out.rc = rc;
-      out.error = std::string("cannot read the rows: ") + sqlite3_errmsg(db);
+  for (const std::string& w : wrong)
+    if (!w.empty()) {
+      out.error = w;
       return out;
     }
-    if (rows.empty()) continue;
-    if (!out.unreadableRows.empty()) out.unreadableRows += "; ";
-    out.unreadableRows += rows;
+  out.tablesExist = exists[0] && exists[1];
+  out.unreadableRows = UnreadableRows(db, exists, rc);
+  if (rc != SQLITE_OK) {
+    out.rc = rc;
+    out.error = std::string("cannot read the rows: ") + sqlite3_errmsg(db);
+    out.unreadableRows.clear();
+    return out;
   }
   return out;
 }
 
-int PrepareSchema(sqlite3* db, std::string& error) {
+int PrepareSchema(sqlite3* db, bool tablesExist, std::string& error) {
   {
     Query q(db, "PRAGMA journal_mode=WAL");
     if (q.Next() && ColumnText(q.get(), 0) != "wal")
@@ -190,6 +221,13 @@ int PrepareSchema(sqlite3* db, std::string& error) {
   // point; only a power cut or OS crash can lose the last few commits, and even
   // then the file stays consistent. FULL would fsync every write, which the
   // settings sliders (one write per change) cannot afford.
+  // Tables the check found with our shape are not created again: parsing the
+  // two statements costs more than the rest of this.
+  if (tablesExist) {
+    const int rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) error = std::string("cannot set synchronous: ") + sqlite3_errmsg(db);
+    return rc;
+  }
   const std::string schema =
       "PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN "

@@ -22,12 +22,15 @@ struct SchemaCheck {
   // match its type): they read as the default and stay in the file as found.
   // Empty when there are none.
   std::string unreadableRows;
+  // Both tables are there with our shape.
+  bool tablesExist = false;
 };
 // Reads only: quick_check of the file's structure, the shape of each of our
 // tables that exists, and the rows that cannot be read.
 SchemaCheck CheckSchema(sqlite3* db);
 
-// Switches to WAL and creates the missing tables. Returns a SQLite result code.
-int PrepareSchema(sqlite3* db, std::string& error);
+// Switches to WAL and creates the missing tables (none when `tablesExist`, as
+// CheckSchema found them). Returns a SQLite result code.
+int PrepareSchema(sqlite3* db, bool tablesExist, std::string& error);
 
 }  // namespace engine

@@ -116,6 +116,8 @@ TEST_F(GameBinary, RefusesValuesItCannotHonour) {
       {{"--window", "1280x8193"}, "--window wants"},
       {{"--window", "319x720"}, "--window wants"},
       {{"--data-dir", ""}, "--data-dir wants a folder name"},
+      // Checked before a window opens, while the store opens beside it.
+      {{"--scene", "99"}, "there is no scene 99"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--headless", "--frames", "1"};

@@ -4,12 +4,15 @@
 #include "game/art/art_disk_cache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,94 @@ TEST_F(ArtDiskCacheTest, ADamagedStaleOrForeignEntryIsNeverTrusted) {
   std::filesystem::copy_file(ArtDiskCache::PathOf("picture", "coin_10"), ArtDiskCache::PathOf("picture", "coin_5"),
                              std::filesystem::copy_options::overwrite_existing);
   EXPECT_FALSE(ArtDiskCache::Load("picture", "coin_5"));
+  // Something that is not a file in its place (a FIFO would hold a plain open
+  // until written to) reads as missing, at once.
+  std::filesystem::remove(ArtDiskCache::PathOf("picture", "coin_5"));
+  ASSERT_EQ(mkfifo(ArtDiskCache::PathOf("picture", "coin_5").c_str(), 0600), 0);
+  EXPECT_FALSE(ArtDiskCache::Load("picture", "coin_5"));
+}
+
+// A start reads ahead, on a thread, what the last start asked for. What it
+// hands over must be what a read on demand gives: the same bytes split the
+// same way, nothing from a damaged file, nothing from a file stored anew since,
+// and a list made unreadable costs only the reading ahead.
+TEST_F(ArtDiskCacheTest, AStartIsHandedWhatTheLastOneReadAsAReadOnDemandWouldBe) {
+  auto body = [](uint8_t seed) {
+    std::vector<uint8_t> b(5000);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 13 + seed);
+    return b;
+  };
+  const char* keys[] = {"kept", "damaged", "restored", "whole"};
+  const size_t heads[] = {36, 36, 36, 0};
+  for (uint8_t i = 0; i < 4; ++i) ArtDiskCache::Store("picture", keys[i], body(i));
+  auto joined = [](const std::optional<ArtDiskCache::Parts>& p) {
+    std::vector<uint8_t> all = p->head;
+    all.insert(all.end(), p->rest.begin(), p->rest.end());
+    return all;
+  };
+  // The first start has no list yet: it reads as asked and leaves one.
+  ArtDiskCache::ReadAheadForStart();
+  for (size_t i = 0; i < 4; ++i) ASSERT_TRUE(ArtDiskCache::Load("picture", keys[i], heads[i]));
+  ArtDiskCache::EndStart();
+  const auto dir = ArtDiskCache::PathOf("picture", "kept").parent_path();
+
+  std::vector<uint8_t> bytes = ReadAll(ArtDiskCache::PathOf("picture", "damaged"));
+  bytes[bytes.size() - 20] ^= 0x04;
+  WriteAll(ArtDiskCache::PathOf("picture", "damaged"), bytes);
+  ArtDiskCache::ReadAheadForStart();
+  ArtDiskCache::WaitForReadAhead();
+  // What was read ahead is handed over even with its file gone since...
+  std::filesystem::remove(ArtDiskCache::PathOf("picture", "kept"));
+  const auto kept = ArtDiskCache::Load("picture", "kept", 36);
+  ASSERT_TRUE(kept) << "read ahead";
+  EXPECT_EQ(kept->head.size(), 36u);
+  EXPECT_EQ(joined(kept), body(0));
+  // ...but a damaged entry is refused as ever, and one stored anew is read anew.
+  EXPECT_FALSE(ArtDiskCache::Load("picture", "damaged", 36));
+  ArtDiskCache::Store("picture", "restored", body(9));
+  EXPECT_EQ(joined(ArtDiskCache::Load("picture", "restored", 36)), body(9));
+  EXPECT_EQ(ArtDiskCache::Load("picture", "whole"), body(3)) << "asked for with the head it was noted with";
+  EXPECT_FALSE(ArtDiskCache::Load("picture", "kept", 36)) << "handed over once; then read from disk";
+  ArtDiskCache::EndStart();
+
+  // Samples come back as the floats they were stored as, read ahead or not,
+  // and a rest that is no whole number of them is refused either way.
+  const std::vector<float> samples = {0.25f, -0.5f, 1.0f, -1.0f, 0.125f};
+  std::vector<uint8_t> sound(3 + samples.size() * sizeof(float), 7);
+  std::memcpy(sound.data() + 3, samples.data(), samples.size() * sizeof(float));
+  ArtDiskCache::Store("sound", "loop", sound);
+  std::vector<uint8_t> odd = sound;
+  odd.push_back(1);
+  ArtDiskCache::Store("sound", "odd", odd);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "read as asked" : "read ahead");
+    ArtDiskCache::ReadAheadForStart();
+    ArtDiskCache::WaitForReadAhead();
+    std::vector<uint8_t> head(3);
+    std::vector<float> got;
+    ASSERT_TRUE(ArtDiskCache::LoadSamples("sound", "loop", head, got));
+    EXPECT_EQ(head, (std::vector<uint8_t>{7, 7, 7}));
+    EXPECT_EQ(got, samples);
+    EXPECT_FALSE(ArtDiskCache::LoadSamples("sound", "odd", head, got));
+    ArtDiskCache::EndStart();
+  }
+
+  // An unreadable list: nothing is read ahead, everything is still read, and
+  // the start leaves a good list again.
+  for (const std::string& list : {std::string(3000, '\xff'), std::string("crate-hauler start reads 1\npicture\t"),
+                                  std::string("crate-hauler start reads 1\npicture\t99999999999999999999\twhole\n")}) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      if (entry.path().extension() == ".txt") WriteAll(entry.path(), std::vector<uint8_t>(list.begin(), list.end()));
+    ArtDiskCache::ReadAheadForStart();
+    ArtDiskCache::WaitForReadAhead();
+    EXPECT_EQ(ArtDiskCache::Load("picture", "whole"), body(3));
+    ArtDiskCache::EndStart();
+  }
+  ArtDiskCache::ReadAheadForStart();
+  ArtDiskCache::WaitForReadAhead();
+  std::filesystem::remove(ArtDiskCache::PathOf("picture", "whole"));
+  EXPECT_EQ(ArtDiskCache::Load("picture", "whole"), body(3)) << "the list was made good again";
+  ArtDiskCache::EndStart();
 }
 
 // The header before the payload has the length of the key, so the checksum's

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <regex>
+#include <string_view>
 
 #include "platform/core/log.h"
 #include "prefs_test_util.h"
@@ -216,6 +217,40 @@ TEST(OpenPrefsStores, RowsItCannotReadAreSkippedAndEveryOtherValueIsKept) {
     EXPECT_EQ(db.Rows("SELECT value FROM prefs WHERE key = 'COINS'"), std::vector<std::string>{"600"});
     db.Exec("PRAGMA ignore_check_constraints=ON");
     EXPECT_EQ(db.Rows("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  }
+}
+
+// A file that holds one of the two tables (a build before the other one
+// existed, or a hand-made file): what it holds is kept, the missing table is
+// made, and the next open finds both without creating anything.
+TEST(OpenPrefsStores, AFileWithOneOfTheTablesGetsTheOtherAndKeepsItsValues) {
+  const struct {
+    const char* present;
+    const char* missing;
+  } cases[] = {{"prefs", "shared_prefs"}, {"shared_prefs", "prefs"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.present);
+    prefs_test::TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite3";
+    WriteSchema(file, std::string("CREATE TABLE ") + c.present +
+                          " (key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL); INSERT INTO " + c.present +
+                          " VALUES ('Kept', 'int', 41);");
+    for (int open = 0; open < 2; ++open) {
+      LogCapture log;
+      PrefsStores stores = OpenPrefsStores(dir.path());
+      ASSERT_TRUE(stores.persistent);
+      EXPECT_FALSE(HasError(log));
+      PrefsStore& present = std::string_view(c.present) == "prefs" ? *stores.prefs : *stores.shared;
+      PrefsStore& missing = std::string_view(c.present) == "prefs" ? *stores.shared : *stores.prefs;
+      EXPECT_EQ(present.GetInt("Kept", 0), 41 + open);
+      present.SetInt("Kept", 42);
+      missing.SetString("New", "there");
+      EXPECT_EQ(missing.GetString("New", ""), "there");
+    }
+    EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty());
+    Db db(file);
+    EXPECT_EQ(db.Rows(std::string("SELECT value FROM ") + c.missing + " WHERE key = 'New'"),
+              std::vector<std::string>{"there"});
   }
 }
 
