@@ -50,8 +50,10 @@ float SignedAngle(float degrees) {
 }
 
 // The outline of the level's ground in world space, left to right, while the
-// autopilot looks at the road (null otherwise, or when the scene has none).
+// autopilot looks at the road (null otherwise, or when the scene has none),
+// and its points per metre on average.
 const std::vector<Vector2>* g_ground = nullptr;
+float g_groundPerMetre = 0;
 
 // Height of the ground at x, as a ray coming up from below would find it: from
 // 30 m under nearY to 10 m over it. The ground never moves, so its outline is
@@ -62,14 +64,14 @@ bool GroundAt(float x, float nearY, float& y) {
   if (g_ground) {
     const std::vector<Vector2>& line = *g_ground;
     if (!(x >= line.front().x && x <= line.back().x)) return false;
-    // The segment under x, walked to from the last one found: the looks at
-    // the road come a few metres apart, and frame after frame near the same place.
-    static size_t segment = 1;
+    // The segment under x: the one the points' average spacing puts it in,
+    // then walked to (a step or none on a road of even steps; the walk finds
+    // the same segment from anywhere, so the guess only saves steps).
     const size_t last = line.size() - 1;
-    size_t i = std::clamp<size_t>(segment, 1, last);
+    const float guess = (x - line.front().x) * g_groundPerMetre;
+    size_t i = guess >= 1 ? std::min(static_cast<size_t>(guess) + 1, last) : 1;
     while (i > 1 && line[i - 1].x >= x) --i;
     while (i < last && line[i].x < x) ++i;
-    segment = i;
     const Vector2 a = line[i - 1], b = line[i];
     const float h = a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x));
     if (!(h >= nearY - 30 && h <= nearY + 10)) return false;
@@ -218,10 +220,13 @@ void Autopilot::Update() {
   struct Sensing {
     Sensing(const std::vector<Vector2>& ground, Wheels& wheels) {
       g_ground = ground.empty() ? nullptr : &ground;
+      g_groundPerMetre =
+          ground.empty() ? 0 : static_cast<float>(ground.size() - 1) / (ground.back().x - ground.front().x);
       g_wheels = &wheels;
     }
     ~Sensing() {
       g_ground = nullptr;
+      g_groundPerMetre = 0;
       g_wheels = nullptr;
     }
     Sensing(const Sensing&) = delete;
