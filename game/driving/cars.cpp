@@ -32,9 +32,10 @@ constexpr std::array<CoinTag, 6> kCoins{
 // The engine note follows the speed every step, but a change no one could
 // hear is not sent on: each send works the source's gains out again and locks
 // the mixer. A pitch step of a fifth of a percent is about three cents; a
-// blend step of 0.002 moves the level by under 0.02 dB. Small changes add up
-// until they are heard, and either end of a range is always sent, so a
-// settled note is exact.
+// blend step of 0.002 moves the level by at most a tenth of a dB (at full
+// blend, heard from beyond the sound's reach) and its lean by 0.1 %. Small
+// changes add up until they are heard, and either end of a range is always
+// sent, so a settled note is exact.
 constexpr float kPitchStep = 0.002f;  // of the pitch playing
 constexpr float kBlendStep = 0.002f;
 
