@@ -69,8 +69,11 @@ size_t SegmentUnder(const std::vector<Vector2>& line, float x, size_t from) {
 // Where the points' average spacing puts x: on a road of even steps, the
 // segment itself or the next.
 size_t GuessSegment(const std::vector<Vector2>& line, float x) {
+  const size_t last = line.size() - 1;
   const float guess = (x - line.front().x) * g_groundPerMetre;
-  return guess >= 1 ? std::min(static_cast<size_t>(guess) + 1, line.size() - 1) : 1;
+  if (!(guess >= 1)) return 1;
+  // Converted only when in range (an outline a few ulps long has an infinite density).
+  return guess < static_cast<float>(last) ? static_cast<size_t>(guess) + 1 : last;
 }
 
 // The height of segment i at x, if it lies from 30 m under nearY to 10 m over it.
