@@ -303,6 +303,7 @@ void LevelRatio(benchmark::State& state) {
       [&] { gap = std::max(gap, std::fabs(PlayBareOnce(def, v, commands) - g_gameEndX)); }, bench::Measure::ThreadCpu,
       1e3, "ms");
   state.counters["bare_gap_m"] = gap;
+  state.counters["game_end_x_m"] = g_gameEndX;  // a cut that changed the drive shows here
   engine::ResetRun();
   if (gap > 0.5f) state.SkipWithError("the bare replay left the game's drive: the two worlds differ");
 }

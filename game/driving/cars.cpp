@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "game/audio/audio_manager.h"
@@ -27,6 +28,21 @@ struct CoinTag {
 };
 constexpr std::array<CoinTag, 6> kCoins{
     {{"Koin1", 1}, {"Koin5", 5}, {"Koin10", 10}, {"Koin25", 25}, {"Koin50", 50}, {"Koin100", 100}}};
+
+// The engine note follows the speed every step, but a change no one could
+// hear is not sent on: each send works the source's gains out again and locks
+// the mixer. A pitch step of a fifth of a percent is about three cents; a
+// blend step of 0.002 moves the level by at most a tenth of a dB (at full
+// blend, heard from beyond the sound's reach) and its lean by 0.1 %. Small
+// changes add up until they are heard, and either end of a range is always
+// sent, so a settled note is exact.
+constexpr float kPitchStep = 0.002f;  // of the pitch playing
+constexpr float kBlendStep = 0.002f;
+
+bool Heard(float playing, float next, float step, float lo, float hi) {
+  if (next == playing) return false;
+  return !(std::fabs(next - playing) <= step) || next == lo || next == hi;
+}
 }  // namespace
 
 void Cars::Awake() {
@@ -84,8 +100,11 @@ void Cars::FixedUpdate() {
   }
   if (auto* src = Audiosrc.get()) {
     const float kmh = speedometerCars;
-    src->SetPitch(std::clamp(kmh / maxSpeed + pich, minPich, maxPich));
-    src->SetSpatialBlend(std::clamp(blend - kmh / maxSpeed, minBlend, maxBlend));
+    const float pitch = std::clamp(kmh / maxSpeed + pich, minPich, maxPich);
+    const float mix = std::clamp(blend - kmh / maxSpeed, minBlend, maxBlend);
+    if (Heard(src->pitch(), pitch, kPitchStep * std::fabs(src->pitch()), minPich, maxPich) ||
+        Heard(src->spatialBlend(), mix, kBlendStep, minBlend, maxBlend))
+      src->SetPitchAndSpatialBlend(pitch, mix);
   }
   if (GasBrake::Gas) {
     Gas();

@@ -50,8 +50,40 @@ float SignedAngle(float degrees) {
 }
 
 // The outline of the level's ground in world space, left to right, while the
-// autopilot looks at the road (null otherwise, or when the scene has none).
+// autopilot looks at the road (null otherwise, or when the scene has none),
+// and its points per metre on average.
 const std::vector<Vector2>* g_ground = nullptr;
+float g_groundPerMetre = 0;
+
+// The segment of the outline under x (the index of its right end), walked to
+// from `from`: the walk finds the same segment from anywhere, so a good start
+// only saves steps.
+size_t SegmentUnder(const std::vector<Vector2>& line, float x, size_t from) {
+  const size_t last = line.size() - 1;
+  size_t i = std::clamp<size_t>(from, 1, last);
+  while (i > 1 && line[i - 1].x >= x) --i;
+  while (i < last && line[i].x < x) ++i;
+  return i;
+}
+
+// Where the points' average spacing puts x: on a road of even steps, the
+// segment itself or the next.
+size_t GuessSegment(const std::vector<Vector2>& line, float x) {
+  const size_t last = line.size() - 1;
+  const float guess = (x - line.front().x) * g_groundPerMetre;
+  if (!(guess >= 1)) return 1;
+  // Converted only when in range (an outline a few ulps long has an infinite density).
+  return guess < static_cast<float>(last) ? static_cast<size_t>(guess) + 1 : last;
+}
+
+// The height of segment i at x, if it lies from 30 m under nearY to 10 m over it.
+bool HeightOn(const std::vector<Vector2>& line, size_t i, float x, float nearY, float& y) {
+  const Vector2 a = line[i - 1], b = line[i];
+  const float h = a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x));
+  if (!(h >= nearY - 30 && h <= nearY + 10)) return false;
+  y = h;
+  return true;
+}
 
 // Height of the ground at x, as a ray coming up from below would find it: from
 // 30 m under nearY to 10 m over it. The ground never moves, so its outline is
@@ -62,19 +94,7 @@ bool GroundAt(float x, float nearY, float& y) {
   if (g_ground) {
     const std::vector<Vector2>& line = *g_ground;
     if (!(x >= line.front().x && x <= line.back().x)) return false;
-    // The segment under x, walked to from the last one found: the looks at
-    // the road come a few metres apart, and frame after frame near the same place.
-    static size_t segment = 1;
-    const size_t last = line.size() - 1;
-    size_t i = std::clamp<size_t>(segment, 1, last);
-    while (i > 1 && line[i - 1].x >= x) --i;
-    while (i < last && line[i].x < x) ++i;
-    segment = i;
-    const Vector2 a = line[i - 1], b = line[i];
-    const float h = a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x));
-    if (!(h >= nearY - 30 && h <= nearY + 10)) return false;
-    y = h;
-    return true;
+    return HeightOn(line, SegmentUnder(line, x, GuessSegment(line, x)), x, nearY, y);
   }
   const engine::RaycastHit2D hit = engine::Physics2D::Raycast({x, nearY - 30}, {0, 1}, 40);
   if (!hit || hit.rigidbody) return false;
@@ -138,8 +158,21 @@ float BendAhead(float x, float nearY) {
   constexpr float kSpacing = 0.5f;
   constexpr int kFrom = -6, kTo = 24;  // from under the tailgate to twelve metres ahead
   float heights[kTo - kFrom + 1];
-  for (int i = kFrom; i <= kTo; ++i)
-    if (!GroundAt(x + kSpacing * static_cast<float>(i), nearY + 5, heights[i - kFrom])) return 0;
+  if (g_ground) {
+    // The heights GroundAt gives, the outline walked once from the back of
+    // the stretch to its front.
+    const std::vector<Vector2>& line = *g_ground;
+    size_t segment = 0;
+    for (int i = kFrom; i <= kTo; ++i) {
+      const float at = x + kSpacing * static_cast<float>(i);
+      if (!(at >= line.front().x && at <= line.back().x)) return 0;
+      segment = SegmentUnder(line, at, i == kFrom ? GuessSegment(line, at) : segment);
+      if (!HeightOn(line, segment, at, nearY + 5, heights[i - kFrom])) return 0;
+    }
+  } else {
+    for (int i = kFrom; i <= kTo; ++i)
+      if (!GroundAt(x + kSpacing * static_cast<float>(i), nearY + 5, heights[i - kFrom])) return 0;
+  }
   float worst = 0;
   for (int i = 2; i + 2 <= kTo - kFrom; ++i) {
     const float bend = (heights[i + 2] - 2 * heights[i] + heights[i - 2]) / (4 * kSpacing * kSpacing);
@@ -218,10 +251,13 @@ void Autopilot::Update() {
   struct Sensing {
     Sensing(const std::vector<Vector2>& ground, Wheels& wheels) {
       g_ground = ground.empty() ? nullptr : &ground;
+      g_groundPerMetre =
+          ground.empty() ? 0 : static_cast<float>(ground.size() - 1) / (ground.back().x - ground.front().x);
       g_wheels = &wheels;
     }
     ~Sensing() {
       g_ground = nullptr;
+      g_groundPerMetre = 0;
       g_wheels = nullptr;
     }
     Sensing(const Sensing&) = delete;

@@ -14,7 +14,7 @@ class CloudDrift : public engine::Component {
   void Start() override { layer = GetComponent<engine::ParallaxLayer>(); }
   void Update() override {
     auto* l = layer.get();
-    engine::Camera* cam = engine::Camera::main();
+    engine::Camera* cam = FrameCamera();
     if (!l || !cam) return;
     engine::Vector3 p = transform().position();
     p.x += speed * engine::Time::deltaTime;
@@ -26,5 +26,16 @@ class CloudDrift : public engine::Component {
   }
 
  private:
+  // The main camera, looked up by the first cloud of a frame for them all.
+  static engine::Camera* FrameCamera() {
+    static engine::Ref<engine::Camera> camera;
+    static int64_t frame = -1;
+    if (frame != engine::Time::frameCount || !camera) {
+      camera = engine::Camera::main();
+      frame = engine::Time::frameCount;
+    }
+    return camera.get();
+  }
+
   engine::Ref<engine::ParallaxLayer> layer;
 };

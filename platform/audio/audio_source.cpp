@@ -97,6 +97,12 @@ void AudioSource::SetSpatialBlend(float blend) {
   Push();
 }
 
+void AudioSource::SetPitchAndSpatialBlend(float pitch, float blend) {
+  pitch_ = std::isnan(pitch) ? 0.0f : pitch;
+  spatialBlend_ = Clamp01OrZero(blend);
+  Push();
+}
+
 void AudioSource::SetMinDistance(float distance) {
   minDistance_ = std::isnan(distance) ? 1.0f : std::max(distance, 0.01f);
   maxDistance_ = std::max(maxDistance_, minDistance_);

@@ -48,6 +48,8 @@ class AudioSource : public Component {
   void SetMute(bool mute);
   float spatialBlend() const { return spatialBlend_; }
   void SetSpatialBlend(float blend);
+  // Both at once, sent to the mixer once (an engine note set every step).
+  void SetPitchAndSpatialBlend(float pitch, float blend);
   float minDistance() const { return minDistance_; }
   void SetMinDistance(float distance);  // at least 0.01
   float maxDistance() const { return maxDistance_; }

@@ -232,6 +232,13 @@ int Mixer::ActiveVoices(uint64_t owner) const {
   }));
 }
 
+std::optional<VoiceParams> Mixer::ParamsOf(uint64_t owner) const {
+  std::lock_guard lock(mutex_);
+  for (const Voice& v : voices_)
+    if (v.state == Voice::State::Playing && v.owner == owner) return v.params;
+  return std::nullopt;
+}
+
 int Mixer::AcquireBus() {
   std::lock_guard lock(mutex_);
   for (int i = 0; i < kMaxBuses; ++i) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,9 @@ class Mixer {
   void Seek(VoiceHandle voice, double seconds);
   int ActiveVoices() const;
   int ActiveVoices(uint64_t owner) const;
+  // What the owner's playing voices were last told (they share it); empty
+  // when none plays.
+  std::optional<VoiceParams> ParamsOf(uint64_t owner) const;
 
   // Buses: one per mixer group, each a linear gain applied at render time.
   int AcquireBus();  // -1 when all are taken (the group then plays at unity gain)

@@ -15,8 +15,6 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
-bool Component::activeObject() const { return gameObject_ && gameObject_->activeInHierarchy(); }
-
 void Component::SetEnabled(bool enabled) { detail::World::Get().SetEnabled(*this, enabled); }
 
 bool Component::isActiveAndEnabled() const { return enabledSelf_ && activeObject() && !destroyed_; }

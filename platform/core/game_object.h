@@ -151,4 +151,8 @@ T* FindObjectOfType() {
   return nullptr;
 }
 
+// Defined here, where GameObject is complete: every frame asks it of each
+// component it calls.
+inline bool Component::activeObject() const { return gameObject_ && gameObject_->activeInHierarchy(); }
+
 }  // namespace engine

@@ -32,6 +32,10 @@ struct BodyLink {
   // from it: a body still there has not moved since.
   Vector2 bodyPosition;
   float bodyAngle = 0;  // radians, as Box2D keeps it
+  // The transform's depth in the hierarchy, worked out when anything was last
+  // re-parented (Transform::parentChanges() then).
+  int depth = 0;
+  uint64_t depthAt = ~uint64_t{0};
 };
 
 }  // namespace detail

@@ -218,6 +218,7 @@ void PhysicsWorld::BuildJoints() {
 void PhysicsWorld::WriteBack() {
   Impl& m = *impl_;
   m.order.clear();
+  const uint64_t parentChanges = Transform::parentChanges();
   for (BodyLink* link : m.rigidbodies) {
     const b2Body* b = link->body;
     if (!link->rigidbody || b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
@@ -225,7 +226,11 @@ void PhysicsWorld::WriteBack() {
     // its pose has nothing to write back, and nothing above it can have moved
     // it. One below another object is looked at once its parents are written.
     if (!link->transform->parent() && Still(*b, *link)) continue;
-    m.order.emplace_back(link->transform->depth(), link);
+    if (link->depthAt != parentChanges) {
+      link->depth = link->transform->depth();
+      link->depthAt = parentChanges;
+    }
+    m.order.emplace_back(link->depth, link);
   }
   // Parents first, so a child's world pose is set against its parent's new
   // pose. Insertion sort: stable, allocation-free, nearly sorted input.

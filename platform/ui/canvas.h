@@ -54,6 +54,16 @@ class Canvas : public Component {
     Visit(gameObject().transform(), full, full, true, visit);
   }
 
+  // The same objects and frames from the top down (the reverse of drawing
+  // order), until visit(GameObject&, const RectFrame&) returns true; returns
+  // whether one did. A hit test wants the topmost object under a point, which
+  // is usually among the last drawn: the walk stops there.
+  template <class F>
+  bool ForEachFromTop(F&& visit) const {
+    const RectFrame full = RectFrame::Full(referenceResolution);
+    return VisitFromTop(gameObject().transform(), full, full, true, visit);
+  }
+
   // Enabled canvases, back to front. Not to be changed while iterating.
   static const std::vector<Canvas*>& all();
   // The first enabled root canvas of a scene (back to front order).
@@ -78,6 +88,19 @@ class Canvas : public Component {
       if (const auto* rt = go.GetComponent<RectTransform>()) f = rt->FrameIn(parent);
     visit(go, static_cast<const RectFrame&>(f));
     for (Transform* child : t.children()) Visit(*child, f, full, false, visit);
+  }
+  // An object's frame is needed before its children's, but it is visited after them.
+  template <class F>
+  static bool VisitFromTop(Transform& t, const RectFrame& parent, const RectFrame& full, bool root, F& visit) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return false;
+    RectFrame f = full;
+    if (!root)
+      if (const auto* rt = go.GetComponent<RectTransform>()) f = rt->FrameIn(parent);
+    const std::vector<Transform*>& children = t.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if (VisitFromTop(**it, f, full, false, visit)) return true;
+    return visit(go, static_cast<const RectFrame&>(f));
   }
 
   int sortingOrder_ = 0;

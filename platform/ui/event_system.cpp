@@ -59,15 +59,22 @@ Graphic* TopmostIn(const Canvas& canvas, Vector2 screenPoint) {
   if (!m.OnCanvas(screenPoint)) return nullptr;
   const Vector2 p = m.ScreenToCanvas(screenPoint);
   Graphic* top = nullptr;
-  canvas.ForEachInDrawOrder([&](GameObject& go, const RectFrame& frame) {
+  // From the top down: the first graphic found under the point is the one
+  // drawn over every other there (on one object, its last such component).
+  canvas.ForEachFromTop([&](GameObject& go, const RectFrame& frame) {
     // Most of the interface is elsewhere on the screen: the point is tested
     // first, the components only of what lies under it.
-    if (!frame.Contains(p)) return;
-    if (!go.GetComponent<RectTransform>() && &go != &canvas.gameObject()) return;
-    for (const auto& c : go.components()) {
-      auto* g = detail::ComponentCast<Graphic>(c.get());
-      if (g && g->raycastTarget() && g->isActiveAndEnabled()) top = g;
+    if (!frame.Contains(p)) return false;
+    if (!go.GetComponent<RectTransform>() && &go != &canvas.gameObject()) return false;
+    const auto& components = go.components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+      auto* g = detail::ComponentCast<Graphic>(it->get());
+      if (g && g->raycastTarget() && g->isActiveAndEnabled()) {
+        top = g;
+        return true;
+      }
     }
+    return false;
   });
   return top;
 }

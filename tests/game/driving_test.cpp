@@ -1,11 +1,15 @@
 // The vehicle, its pedals and the engine sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/content/content.h"
 #include "game/driving/cars.h"
 #include "game/driving/gas_brake.h"
 #include "game/driving/speedometer.h"
 #include "game/scenes/vehicle_builder.h"
+#include "platform/audio/mixer.h"
 #include "platform/input/input.h"
 #include "platform/physics/all.h"
 #include "platform/prefs/prefs.h"
@@ -129,6 +133,60 @@ TEST_F(Driving, ReleasingThePedalsLowersThePitchTowardsItsFloor) {
   EXPECT_LT(Cars::Audiosrc->pitch(), revving - 0.3f) << "the throttle part falls at 5 per second";
   EXPECT_GE(Cars::Audiosrc->pitch(), 1.0f);
   EXPECT_GT(Cars::Audiosrc->spatialBlend(), 0.3f);
+}
+
+// The note reaches the mixer only when it has changed audibly, so what plays
+// may lag what the engine asks for, but never by more than a step too small to
+// hear, and the ends of its range (the rev limit, idle) are reached exactly.
+TEST_F(Driving, TheEngineNoteThatPlaysFollowsTheSpeedWithinAnInaudibleStep) {
+  Build();
+  engine::AudioSource& src = *Cars::Audiosrc;
+  auto playing = [&] {
+    const auto params = engine::Mixer::Get().ParamsOf(src.instanceId());
+    EXPECT_TRUE(params.has_value()) << "the engine sound plays";
+    return params ? params->pitch : 0.0f;
+  };
+  GasBrake::Gas = true;
+  Frames(50, kStep);
+  EXPECT_EQ(playing(), 2.0f) << "full revs, exactly";
+  EXPECT_EQ(src.spatialBlend(), 0.0f);
+  GasBrake::Gas = false;
+  for (int i = 0; i < 100; ++i) {
+    SetSpeedKmh(0);
+    Frames(1, kStep);
+  }
+  EXPECT_EQ(playing(), 1.0f) << "idle, exactly";
+  EXPECT_EQ(src.spatialBlend(), 0.8f);
+
+  // Coasting, the throttle part of the note has settled: the pitch is the
+  // speed over 40 km/h plus a constant, held between 1 and 2. Ramps of the
+  // speed slower than an audible step per physics step, up past the rev
+  // limit and down to a stop, so that most steps send nothing.
+  struct Ramp {
+    float fromKmh, toKmh, end;
+  };
+  for (const Ramp r : {Ramp{12, 60, 2.0f}, Ramp{60, 0, 1.0f}}) {
+    constexpr int kSteps = 800;
+    float base = NAN;  // the note less its speed part, known from a send inside the range
+    float last = playing();
+    int sends = 0;
+    for (int i = 0; i <= kSteps; ++i) {
+      SetSpeedKmh(r.fromKmh + (r.toKmh - r.fromKmh) * static_cast<float>(i) / kSteps);
+      Frames(1, kStep);
+      const float now = playing(), speedPart = Cars::speedometerCars / 40;
+      if (now != last) {
+        ++sends;
+        if (now > 1 && now < 2) base = now - speedPart;
+      }
+      last = now;
+      if (std::isnan(base)) continue;
+      const float asked = std::clamp(base + speedPart, 1.0f, 2.0f);
+      ASSERT_LE(std::fabs(asked - now), 0.0021f * now + 1e-4f) << "step " << i << " from " << r.fromKmh << " km/h";
+    }
+    EXPECT_GT(sends, 20) << "the note moved with the speed";
+    EXPECT_LT(sends, kSteps / 2) << "a step too small to hear is not sent";
+    EXPECT_EQ(playing(), r.end) << "the end of the range, exactly";
+  }
 }
 
 TEST_F(Driving, EngineStatesSetTheSound) {

@@ -88,6 +88,38 @@ TEST_F(PhysicsTest, AChildBodyOfAMovingBodyEndsAtItsTrueWorldPose) {
   EXPECT_NEAR(box->velocity().x, -1, 1e-5f) << "the parent's motion is not the child's";
 }
 
+// The write-back keeps its parents-first order when the hierarchy is turned
+// round: the carrier then rides on its former cargo.
+TEST_F(PhysicsTest, BodiesSwappedInTheHierarchyAreStillWrittenBackParentsFirst) {
+  Rigidbody2D* box = nullptr;
+  Rigidbody2D* carrier = nullptr;
+  Build([&] {
+    auto* c = GameObject::Create("Carrier");
+    carrier = c->AddComponent<Rigidbody2D>();
+    carrier->SetBodyType(RigidbodyType2D::Kinematic);
+    carrier->SetVelocity({10, 0});
+    carrier->SetAngularVelocity(120);
+    box = MakeBox("Cargo", {0, 1});
+    box->SetBodyType(RigidbodyType2D::Kinematic);
+    box->SetVelocity({-3, 2});
+    box->SetAngularVelocity(-70);
+    box->transform().SetParent(&c->transform());
+  });
+  auto shows = [](const Rigidbody2D* rb, const char* what, int step) {
+    ASSERT_NEAR(rb->transform().position().x, rb->position().x, 1e-4f) << what << ", step " << step;
+    ASSERT_NEAR(rb->transform().position().y, rb->position().y, 1e-4f) << what << ", step " << step;
+    ASSERT_NEAR(rb->transform().rotationZ(), rb->rotation(), 1e-3f) << what << ", step " << step;
+  };
+  Steps(5);
+  box->transform().SetParent(nullptr);
+  carrier->transform().SetParent(&box->transform());
+  for (int i = 0; i < 10; ++i) {
+    Steps(1);
+    shows(carrier, "the carrier, now below", i);
+    shows(box, "the cargo, now on top", i);
+  }
+}
+
 // A body at rest is not written back while it rests (at the root, or below an
 // object that has no body); the write-back comes back as soon as it moves
 // again. Its transform shows the body's pose all the way, the last small

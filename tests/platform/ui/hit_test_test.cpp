@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/text.h"
 #include "tests/platform/ui/ui_fixture.h"
@@ -104,6 +105,65 @@ TEST_F(HitTest, APressGoesToTheNearestWidgetAboveTheGraphicAndAPanelShieldsWhatI
   shield->GetComponent<Image>()->SetRaycastTarget(false);
   Tap({640, 360});
   EXPECT_EQ(clicks, 2);
+}
+
+// The hit test walks the interface from the top down and stops at the first
+// graphic under the point; on a crowded, nested interface it must find what a
+// walk of everything in drawing order finds last.
+TEST_F(HitTest, TheTopDownSearchFindsTheLastDrawnGraphicOnANestedInterface) {
+  // Panels nested up to three deep, some hidden in the ways that take a
+  // graphic out of the test, some with a second graphic drawn over the first.
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  std::vector<RectTransform*> made;
+  for (int i = 0; i < 60; ++i) {
+    Transform* parent =
+        made.empty() || next(3) == 0 ? nullptr : &made[next(static_cast<uint32_t>(made.size()))]->transform();
+    if (parent && parent->depth() > 3) parent = nullptr;
+    const Vector2 at{static_cast<float>(next(1280)), static_cast<float>(next(720))};
+    const Vector2 size{static_cast<float>(40 + next(400)), static_cast<float>(40 + next(300))};
+    RectTransform* rt =
+        Panel("panel " + std::to_string(i), parent ? Vector2{at.x - 640, at.y - 360} : at, size, parent);
+    if (next(4) == 0) rt->SetLocalEulerAngles({0, 0, static_cast<float>(next(90))});
+    Image* image = rt->GetComponent<Image>();
+    switch (next(8)) {
+      case 0:
+        image->SetRaycastTarget(false);
+        break;
+      case 1:
+        image->SetEnabled(false);
+        break;
+      case 2:
+        rt->gameObject().SetActive(false);
+        break;
+      case 3:
+        rt->gameObject().AddComponent<Text>()->SetText("over");
+        break;
+      default:
+        break;
+    }
+    made.push_back(rt);
+  }
+  auto lastDrawn = [&](Vector2 canvasPoint) {
+    Graphic* top = nullptr;
+    canvas->ForEachInDrawOrder([&](GameObject& go, const RectFrame& frame) {
+      if (!frame.Contains(canvasPoint) || !go.GetComponent<RectTransform>()) return;
+      for (const auto& c : go.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget() && g->isActiveAndEnabled()) top = g;
+    });
+    return top;
+  };
+  int hits = 0;
+  for (float x = 5; x < 1280; x += 37)
+    for (float y = 5; y < 720; y += 29) {
+      Graphic* expected = lastDrawn({x, y});
+      hits += expected != nullptr;
+      ASSERT_EQ(EventSystem::RaycastGraphic(Px({x, y})), expected) << "at " << x << ", " << y;
+    }
+  EXPECT_GT(hits, 100) << "the layout covers much of the screen";
 }
 
 TEST_F(HitTest, CanvasesAreSearchedFromTheHighestSortingOrder) {
