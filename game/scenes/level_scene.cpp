@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "game/content/content.h"
-#include "game/driving/blur.h"
 #include "game/driving/camera_follow.h"
 #include "game/level/autopilot.h"
 #include "game/level/finish.h"
@@ -53,8 +52,7 @@ void BuildStops(const Terrain& terrain) {
   };
   for (const End& end :
        {End{"Stop Start", terrain.minX() + kBlock / 2}, End{"Stop End", terrain.maxX() - kBlock / 2}}) {
-    auto* stop = GameObject::Create(end.name);
-    stop->SetTag("Stop");
+    auto* stop = GameObject::Create(end.name, nullptr, "Stop");
     const float y = terrain.HeightAt(end.x);
     stop->transform().SetPosition({end.x, y, 0});
     auto* wall = stop->AddComponent<engine::BoxCollider2D>();
@@ -70,8 +68,7 @@ void BuildStops(const Terrain& terrain) {
 }
 
 void BuildFinish(const LevelDef& def, const Terrain& terrain) {
-  auto* line = GameObject::Create("Finish");
-  line->SetTag("Finish");
+  auto* line = GameObject::Create("Finish", nullptr, "Finish");
   const float groundY = terrain.HeightAt(def.finishX);
   line->transform().SetPosition({def.finishX, groundY + 10, 0});
   auto* trigger = line->AddComponent<engine::BoxCollider2D>();
@@ -85,14 +82,12 @@ void BuildPickups(const LevelDef& def, const Terrain& terrain) {
   auto* holder = GameObject::Create("Pickups");
   PickupPictures seen;
   for (const PickupDef& p : def.pickups) {
-    auto* pickup = GameObject::Create(p.tag, &holder->transform());
-    pickup->SetTag(p.tag);
+    auto* pickup = GameObject::Create(p.tag, &holder->transform(), p.tag);
     pickup->transform().SetPosition({p.x, terrain.HeightAt(p.x) + p.height, 0});
     const float radius = AddPickupLook(*pickup, p.tag, &seen);
     auto* circle = pickup->AddComponent<engine::CircleCollider2D>();
     circle->SetRadius(radius);
-    circle->SetIsTrigger(true);
-    pickup->AddComponent<Blur>();
+    circle->SetIsTrigger(true);  // its fade is added when it is collected
   }
 }
 
