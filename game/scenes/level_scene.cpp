@@ -1,12 +1,13 @@
 #include "game/scenes/level_scene.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "game/content/content.h"
@@ -123,11 +124,12 @@ void BuildCamera(const StageDef& stage, const Terrain& terrain) {
 }
 
 // A level as the builder needs it, read, checked and worked out once and kept
-// while its file stays as it was: Restart and Next build from memory.
+// while its file stays as it was (same size, same time written): Restart and
+// Next build from memory.
 struct PreparedLevel {
   std::filesystem::path file;
-  std::filesystem::file_time_type written;
-  std::uintmax_t size = 0;
+  timespec written{};
+  off_t size = 0;
   LevelDef def;
   Terrain terrain;
 };
@@ -135,16 +137,15 @@ struct PreparedLevel {
 std::shared_ptr<const PreparedLevel> Prepare(int level) {
   static engine::RunValue<std::map<int, std::shared_ptr<const PreparedLevel>>> prepared;
   const std::filesystem::path file = LevelFile(level);
-  std::error_code written_ec, size_ec;
-  const auto written = std::filesystem::last_write_time(file, written_ec);
-  const auto size = std::filesystem::file_size(file, size_ec);
-  const bool known = !written_ec && !size_ec;  // else read it again, and say again what is wrong with it
+  struct stat seen {};
+  const bool known = ::stat(file.c_str(), &seen) == 0;  // else read it again, and say again what is wrong with it
   auto& slot = prepared.get()[level];
-  if (!known || !slot || slot->file != file || slot->written != written || slot->size != size) {
+  if (!known || !slot || slot->file != file || slot->size != seen.st_size ||
+      slot->written.tv_sec != seen.st_mtim.tv_sec || slot->written.tv_nsec != seen.st_mtim.tv_nsec) {
     LevelDef def = LoadLevel(level);
     Terrain terrain(def);
-    slot = std::make_shared<const PreparedLevel>(
-        PreparedLevel{file, written, known ? size : 0, std::move(def), std::move(terrain)});
+    slot = std::make_shared<const PreparedLevel>(PreparedLevel{
+        file, known ? seen.st_mtim : timespec{}, known ? seen.st_size : 0, std::move(def), std::move(terrain)});
   }
   return slot;
 }

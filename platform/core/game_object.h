@@ -117,6 +117,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  bool freeing_ = false;  // in the list of objects being freed
   Transform transform_;
   Scene* scene_;
   uint64_t order_ = 0;  // creation order

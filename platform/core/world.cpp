@@ -324,9 +324,20 @@ void World::FreePending() {
       }
     }
   }
+  // A child whose parent goes too is not taken out of the parent's list one by
+  // one (that list is dropped whole below): a holder of many would search it
+  // for every child.
+  for (GameObject* go : toFree_) go->freeing_ = true;
   for (GameObject* go : toFree_) {
     if (!sweep) Unindex(*go);
-    go->transform_.Detach();
+    const Transform* parent = go->transform_.parent_;
+    if (parent && parent->gameObject().freeing_) {
+      go->transform_.parent_ = nullptr;
+      ++Transform::parentChanges_;
+      go->transform_.MarkDirty();  // as Detach leaves it
+    } else {
+      go->transform_.Detach();
+    }
   }
   for (GameObject* go : toFree_) go->transform_.children_.clear();
   toFree_.clear();
