@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/core/block_reuse.h"
+
 namespace engine {
 namespace {
 std::atomic<uint64_t> g_nextId{0};
@@ -12,18 +14,7 @@ std::atomic<uint64_t> g_nextId{0};
 // work for each cost more than making it. Each thread keeps its own lists (a
 // block freed on another thread simply joins that thread's). Larger objects
 // go to the general allocator, and so does everything in an address-checked
-// build, where a block handed out again would hide a use after its free.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+// build (block_reuse.h).
 
 constexpr std::size_t kStep = 16;
 constexpr std::size_t kLargest = 1024;
@@ -40,7 +31,7 @@ struct FreeLists {
 thread_local FreeLists t_free{};
 
 std::size_t SizeClass(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
-bool Poolable(std::size_t size) { return kPooled && size > 0 && size <= kLargest; }
+bool Poolable(std::size_t size) { return detail::kReuseFreedBlocks && size > 0 && size <= kLargest; }
 
 }  // namespace
 
