@@ -1,6 +1,7 @@
 #include "game/art/game_art.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -151,6 +152,75 @@ std::string StageKey(const StageDef& s) {
          Col(t.hills);
 }
 
+// The keys made from a definition, kept with the numbers they were made from:
+// every build asks for the level's pictures again, and writing a key's dozens
+// of numbers out cost more than finding the picture. The numbers are compared
+// by their bits (-0 and 0 write different keys; a NaN writes the same one).
+template <size_t N, size_t K>
+class KeyMemo {
+ public:
+  using Numbers = std::array<float, N>;
+  using Keys = std::array<std::string, K>;
+
+  template <class Make>
+  const Keys& Get(const std::string& text, const Numbers& numbers, Make make) {  // valid until the next Get
+    for (const Entry& e : entries_)
+      if (e.text == text && std::memcmp(e.numbers.data(), numbers.data(), sizeof(Numbers)) == 0) return e.keys;
+    if (entries_.size() >= kKept) entries_.clear();  // definitions edited over and over: start again
+    entries_.push_back({text, numbers, make()});
+    return entries_.back().keys;
+  }
+
+ private:
+  static constexpr size_t kKept = 64;
+  struct Entry {
+    std::string text;
+    Numbers numbers;
+    Keys keys;
+  };
+  std::vector<Entry> entries_;
+};
+
+void PutColor(float* out, engine::Color c) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+}
+
+VehicleDef Sane(const VehicleDef& def);
+
+// A vehicle's body, wheel or icon key, from the numbers of its definition as
+// given (what the painters get is worked out from those alone).
+enum class VehiclePicture { Body, Wheel, Icon };
+std::string VehicleKeyOf(const VehicleDef& def, VehiclePicture picture) {
+  static KeyMemo<17, 3> memo;
+  KeyMemo<17, 3>::Numbers n{def.chassisLength, def.chassisHeight, def.cabinLength, def.cabinHeight,
+                            def.bedWall,       def.front.x,       def.front.y,     def.front.radius,
+                            def.back.x,        def.back.y,        def.back.radius};
+  PutColor(&n[11], def.bodyColor);
+  PutColor(&n[14], def.cabinColor);
+  const auto& keys = memo.Get(def.style, n, [&] {
+    const VehicleDef d = Sane(def);
+    const std::string key = VehicleKey(d);
+    return KeyMemo<17, 3>::Keys{"body|" + key, "wheel|" + d.style + "|" + Num(d.front.radius) + "|" + Col(d.bodyColor),
+                                "icon|" + key};
+  });
+  return keys[static_cast<size_t>(picture)];
+}
+
+// A stage's key: its name and its theme's colours.
+std::string StageKeyOf(const StageDef& stage) {
+  static KeyMemo<15, 1> memo;
+  const StageTheme& t = stage.theme;
+  KeyMemo<15, 1>::Numbers n{};
+  int at = 0;
+  for (engine::Color c : {t.skyTop, t.skyBottom, t.ground, t.surface, t.hills}) {
+    PutColor(&n[static_cast<size_t>(at)], c);
+    at += 3;
+  }
+  return memo.Get(stage.name, n, [&] { return KeyMemo<15, 1>::Keys{StageKey(stage)}; })[0];
+}
+
 // Sizes the painters can hold: a broken definition still gets a picture.
 VehicleDef Sane(const VehicleDef& def) {
   VehicleDef d = def;
@@ -173,24 +243,21 @@ VehicleDef Sane(const VehicleDef& def) {
 }  // namespace
 
 std::shared_ptr<Sprite> VehicleBodySprite(const VehicleDef& def) {
-  const VehicleDef d = Sane(def);
   return Cached(
-      "body|" + VehicleKey(d), [&] { return "vehicle_body_" + std::to_string(def.index); },
-      [&] { return PaintVehicleBody(d); });
+      VehicleKeyOf(def, VehiclePicture::Body), [&] { return "vehicle_body_" + std::to_string(def.index); },
+      [&] { return PaintVehicleBody(Sane(def)); });
 }
 
 std::shared_ptr<Sprite> WheelSprite(const VehicleDef& def) {
-  const VehicleDef d = Sane(def);
   return Cached(
-      "wheel|" + d.style + "|" + Num(d.front.radius) + "|" + Col(d.bodyColor),
-      [&] { return "vehicle_wheel_" + std::to_string(def.index); }, [&] { return PaintWheel(d); });
+      VehicleKeyOf(def, VehiclePicture::Wheel), [&] { return "vehicle_wheel_" + std::to_string(def.index); },
+      [&] { return PaintWheel(Sane(def)); });
 }
 
 std::shared_ptr<Sprite> VehicleIconSprite(const VehicleDef& def) {
-  const VehicleDef d = Sane(def);
   return Cached(
-      "icon|" + VehicleKey(d), [&] { return "vehicle_icon_" + std::to_string(def.index); },
-      [&] { return PaintVehicleIcon(d); });
+      VehicleKeyOf(def, VehiclePicture::Icon), [&] { return "vehicle_icon_" + std::to_string(def.index); },
+      [&] { return PaintVehicleIcon(Sane(def)); });
 }
 
 std::shared_ptr<Sprite> CrateSprite(float size) {
@@ -198,8 +265,11 @@ std::shared_ptr<Sprite> CrateSprite(float size) {
     engine::Debug::LogWarning("CrateSprite: size " + Num(size) + " m is out of 0.05..5; using 0.5");
     size = 0.5f;
   }
+  static KeyMemo<1, 1> memo;
+  static const std::string kNoText;
+  const std::string key = memo.Get(kNoText, {size}, [&] { return KeyMemo<1, 1>::Keys{"crate|" + Num(size)}; })[0];
   return Cached(
-      "crate|" + Num(size), [&] { return "crate_" + Num(size); }, [&] { return PaintCrate(size); });
+      key, [&] { return "crate_" + Num(size); }, [&] { return PaintCrate(size); });
 }
 
 std::shared_ptr<Sprite> CoinSprite(int value) {
@@ -303,13 +373,14 @@ SurfaceStyle SurfaceStyleOf(const StageDef& stage) {
 
 std::shared_ptr<Sprite> StageIconSprite(const StageDef& stage) {
   return Cached(
-      "stage_icon|" + StageKey(stage), [&] { return "stage_icon_" + std::to_string(stage.index); },
+      "stage_icon|" + StageKeyOf(stage), [&] { return "stage_icon_" + std::to_string(stage.index); },
       [&] { return PaintStageIcon(stage); });
 }
 
 std::shared_ptr<Sprite> SkySprite(const StageDef& stage) {
   return Cached(
-      "sky|" + StageKey(stage), [&] { return "sky_" + std::to_string(stage.index); }, [&] { return PaintSky(stage); });
+      "sky|" + StageKeyOf(stage), [&] { return "sky_" + std::to_string(stage.index); },
+      [&] { return PaintSky(stage); });
 }
 
 std::shared_ptr<Sprite> CloudSprite(int variant) {
@@ -321,14 +392,14 @@ std::shared_ptr<Sprite> CloudSprite(int variant) {
 std::shared_ptr<Sprite> HillsSprite(const StageDef& stage, int layer) {
   layer = std::clamp(layer, 0, 1);
   return Cached(
-      "hills" + std::to_string(layer) + "|" + StageKey(stage),
+      "hills" + std::to_string(layer) + "|" + StageKeyOf(stage),
       [&] { return "hills_" + std::to_string(stage.index) + "_" + std::to_string(layer); },
       [&] { return PaintHills(stage, layer); });
 }
 
 std::shared_ptr<Texture2D> SurfaceTexture(const StageDef& stage) {
   auto& textures = Cache().textures;
-  const std::string key = "surface|" + StageKey(stage);
+  const std::string key = "surface|" + StageKeyOf(stage);
   auto it = textures.find(key);
   if (it != textures.end()) return it->second;
   std::shared_ptr<Texture2D> tex;

@@ -13,6 +13,12 @@ void Blur::StartFade() {
   StartRoutine(Fade());
 }
 
+void Blur::FadeOut(engine::GameObject& pickup) {
+  Blur* blur = pickup.GetComponent<Blur>();
+  if (!blur) blur = pickup.AddComponent<Blur>();
+  blur->StartFade();
+}
+
 engine::Routine Blur::Fade() {
   for (float f = 1; f >= -0.01f; f -= 0.03f) {
     transform().Translate({0, 5 * engine::Time::deltaTime, 0});

@@ -183,9 +183,7 @@ void Cars::GasSoundUp() {
 void Cars::OnTriggerEnter2D(engine::Collider2D& other) {
   if (dead) return;
   const std::string& tag = other.gameObject().tag();
-  auto fade = [&] {
-    if (auto* blur = other.gameObject().GetComponent<Blur>()) blur->StartFade();
-  };
+  auto fade = [&] { Blur::FadeOut(other.gameObject()); };
   for (const CoinTag& coin : kCoins) {
     if (tag == coin.tag) {
       Score::Coins = Wallet::SaturatingAdd(Score::Coins, coin.value);

@@ -1,16 +1,16 @@
 #include "game/scenes/level_scene.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "game/content/content.h"
-#include "game/driving/blur.h"
 #include "game/driving/camera_follow.h"
 #include "game/level/autopilot.h"
 #include "game/level/finish.h"
@@ -53,8 +53,7 @@ void BuildStops(const Terrain& terrain) {
   };
   for (const End& end :
        {End{"Stop Start", terrain.minX() + kBlock / 2}, End{"Stop End", terrain.maxX() - kBlock / 2}}) {
-    auto* stop = GameObject::Create(end.name);
-    stop->SetTag("Stop");
+    auto* stop = GameObject::Create(end.name, nullptr, "Stop");
     const float y = terrain.HeightAt(end.x);
     stop->transform().SetPosition({end.x, y, 0});
     auto* wall = stop->AddComponent<engine::BoxCollider2D>();
@@ -70,8 +69,7 @@ void BuildStops(const Terrain& terrain) {
 }
 
 void BuildFinish(const LevelDef& def, const Terrain& terrain) {
-  auto* line = GameObject::Create("Finish");
-  line->SetTag("Finish");
+  auto* line = GameObject::Create("Finish", nullptr, "Finish");
   const float groundY = terrain.HeightAt(def.finishX);
   line->transform().SetPosition({def.finishX, groundY + 10, 0});
   auto* trigger = line->AddComponent<engine::BoxCollider2D>();
@@ -85,14 +83,12 @@ void BuildPickups(const LevelDef& def, const Terrain& terrain) {
   auto* holder = GameObject::Create("Pickups");
   PickupPictures seen;
   for (const PickupDef& p : def.pickups) {
-    auto* pickup = GameObject::Create(p.tag, &holder->transform());
-    pickup->SetTag(p.tag);
+    auto* pickup = GameObject::Create(p.tag, &holder->transform(), p.tag);
     pickup->transform().SetPosition({p.x, terrain.HeightAt(p.x) + p.height, 0});
     const float radius = AddPickupLook(*pickup, p.tag, &seen);
     auto* circle = pickup->AddComponent<engine::CircleCollider2D>();
     circle->SetRadius(radius);
-    circle->SetIsTrigger(true);
-    pickup->AddComponent<Blur>();
+    circle->SetIsTrigger(true);  // its fade is added when it is collected
   }
 }
 
@@ -128,11 +124,12 @@ void BuildCamera(const StageDef& stage, const Terrain& terrain) {
 }
 
 // A level as the builder needs it, read, checked and worked out once and kept
-// while its file stays as it was: Restart and Next build from memory.
+// while its file stays as it was (same size, same time written): Restart and
+// Next build from memory.
 struct PreparedLevel {
   std::filesystem::path file;
-  std::filesystem::file_time_type written;
-  std::uintmax_t size = 0;
+  timespec written{};
+  off_t size = 0;
   LevelDef def;
   Terrain terrain;
 };
@@ -140,16 +137,15 @@ struct PreparedLevel {
 std::shared_ptr<const PreparedLevel> Prepare(int level) {
   static engine::RunValue<std::map<int, std::shared_ptr<const PreparedLevel>>> prepared;
   const std::filesystem::path file = LevelFile(level);
-  std::error_code written_ec, size_ec;
-  const auto written = std::filesystem::last_write_time(file, written_ec);
-  const auto size = std::filesystem::file_size(file, size_ec);
-  const bool known = !written_ec && !size_ec;  // else read it again, and say again what is wrong with it
+  struct stat seen {};
+  const bool known = ::stat(file.c_str(), &seen) == 0;  // else read it again, and say again what is wrong with it
   auto& slot = prepared.get()[level];
-  if (!known || !slot || slot->file != file || slot->written != written || slot->size != size) {
+  if (!known || !slot || slot->file != file || slot->size != seen.st_size ||
+      slot->written.tv_sec != seen.st_mtim.tv_sec || slot->written.tv_nsec != seen.st_mtim.tv_nsec) {
     LevelDef def = LoadLevel(level);
     Terrain terrain(def);
-    slot = std::make_shared<const PreparedLevel>(
-        PreparedLevel{file, written, known ? size : 0, std::move(def), std::move(terrain)});
+    slot = std::make_shared<const PreparedLevel>(PreparedLevel{
+        file, known ? seen.st_mtim : timespec{}, known ? seen.st_size : 0, std::move(def), std::move(terrain)});
   }
   return slot;
 }

@@ -81,8 +81,7 @@ float RideHeight(const VehicleDef& def) {
 GameObject* BuildVehicle(const VehicleDef& def, const VehicleTuning& tuning, Vector2 at, engine::Transform* parent) {
   const float top = def.chassisHeight / 2;
 
-  auto* body = GameObject::Create("Car " + std::to_string(def.index), parent);
-  body->SetTag("Car");
+  auto* body = GameObject::Create("Car " + std::to_string(def.index), parent, "Car");
   body->transform().SetPosition({at.x, at.y, 0});
   auto* rb = body->AddComponent<engine::Rigidbody2D>();
   rb->SetAngularDamping(0.1f);
@@ -141,13 +140,11 @@ GameObject* BuildVehicle(const VehicleDef& def, const VehicleTuning& tuning, Vec
   const float bedEnd = shapes.cabinMin.x;
   const float s = def.boxSize;
   const int perRow = std::max(1, static_cast<int>((bedEnd - bedStart + kBoxGap) / (s + kBoxGap)));
-  auto* holder = GameObject::Create("Box Value", &body->transform());
-  holder->SetTag("Box Value");
+  auto* holder = GameObject::Create("Box Value", &body->transform(), "Box Value");
   for (int i = 0; i < def.totalBox; ++i) {
     const int row = i / perRow;
     const int col = i % perRow;
-    auto* box = GameObject::Create("Box", &holder->transform());
-    box->SetTag("Box");
+    auto* box = GameObject::Create("Box", &holder->transform(), "Box");
     const float x = bedStart + kBoxGap / 2 + s / 2 + col * (s + kBoxGap) + (row % 2) * s * 0.25f;
     const float y = top + s / 2 + 0.01f + row * (s + 0.01f);
     box->transform().SetLocalPosition({x, y, 0});

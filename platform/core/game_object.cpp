@@ -17,6 +17,10 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   return World::Get().CreateObject(std::move(name), parent);
 }
 
+GameObject* GameObject::Create(std::string name, Transform* parent, std::string tag) {
+  return World::Get().CreateObject(std::move(name), parent, std::move(tag));
+}
+
 void GameObject::SetName(std::string name) {
   std::string old = std::exchange(name_, std::move(name));
   World::Get().Reindex(*this, old, tag_);

@@ -20,8 +20,12 @@ using ObjectTemplate = std::function<GameObject*(Transform* parent)>;
 
 class GameObject final : public Object {
  public:
+  static constexpr std::string_view kUntagged = "Untagged";  // the tag of an object never given one
   // Creates an active object, a child of `parent` when given (at its local origin).
   static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+  // The same, tagged from the start (as SetTag right after, without moving
+  // the object from the untagged list to its tag's).
+  static GameObject* Create(std::string name, Transform* parent, std::string tag);
 
   const std::string& name() const { return name_; }
   void SetName(std::string name);
@@ -109,10 +113,11 @@ class GameObject final : public Object {
   }
 
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_{kUntagged};
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  bool freeing_ = false;  // in the list of objects being freed
   Transform transform_;
   Scene* scene_;
   uint64_t order_ = 0;  // creation order

@@ -1,8 +1,10 @@
 #pragma once
 // Base of everything that lives in a scene, and the weak reference to it.
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 namespace engine {
 
@@ -23,6 +25,16 @@ class Object {
     return life_;
   }
   uint64_t instanceId() const { return id_; }
+
+  // Objects and components come from blocks kept by size for the next ones
+  // (see object.cpp): a level makes and frees a few hundred at every build.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  // The unsized form: not every compiler declares the sized one by default.
+  static void operator delete(void* block, std::size_t /*size*/, std::align_val_t align) noexcept {
+    ::operator delete(block, align);
+  }
 
  private:
   mutable std::shared_ptr<const void> life_;

@@ -27,6 +27,7 @@ World::World() {
   persistent_->name = "DontDestroyOnLoad";
   persistent_->loaded = true;
   persistent_->persistent = true;
+  untagged_ = &byTag_[std::string(GameObject::kUntagged)];
 }
 
 void LogComponentException(const Component& c, const char* what, const char* message) {
@@ -36,9 +37,14 @@ void LogComponentException(const Component& c, const char* what, const char* mes
 // ---------------------------------------------------------------- creation
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
+  return CreateObject(std::move(name), parent, std::string(GameObject::kUntagged));
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent, std::string tag) {
   Scene* scene = parent ? parent->gameObject().scene() : buildScene();
   auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), scene));
   GameObject* go = owned.get();
+  go->tag_ = std::move(tag);
   go->order_ = ++nextOrder_;
   objects_.push_back(std::move(owned));
   if (parent) {
@@ -314,13 +320,24 @@ void World::FreePending() {
       const bool prune = index->size() > kKeptNames;
       for (auto it = index->begin(); it != index->end();) {
         std::erase_if(it->second, [](const GameObject* go) { return go->destroyed_; });
-        it = prune && it->second.empty() ? index->erase(it) : std::next(it);
+        it = prune && it->second.empty() && &it->second != untagged_ ? index->erase(it) : std::next(it);
       }
     }
   }
+  // A child whose parent goes too is not taken out of the parent's list one by
+  // one (that list is dropped whole below): a holder of many would search it
+  // for every child.
+  for (GameObject* go : toFree_) go->freeing_ = true;
   for (GameObject* go : toFree_) {
     if (!sweep) Unindex(*go);
-    go->transform_.Detach();
+    const Transform* parent = go->transform_.parent_;
+    if (parent && parent->gameObject().freeing_) {
+      go->transform_.parent_ = nullptr;
+      ++Transform::parentChanges_;
+      go->transform_.MarkDirty();  // as Detach leaves it
+    } else {
+      go->transform_.Detach();
+    }
   }
   for (GameObject* go : toFree_) go->transform_.children_.clear();
   toFree_.clear();
@@ -417,18 +434,22 @@ bool World::IsFindable(const GameObject& go) const {
 
 void World::AddToIndex(GameObject& go) {
   byName_[go.name_].push_back(&go);
-  byTag_[go.tag_].push_back(&go);
+  if (go.tag_ == GameObject::kUntagged) {
+    untagged_->push_back(&go);
+  } else {
+    byTag_[go.tag_].push_back(&go);
+  }
 }
 
 namespace {
-void EraseFrom(World::Index& map, const std::string& key, GameObject* go) {
+void EraseFrom(World::Index& map, const std::string& key, GameObject* go, const std::vector<GameObject*>* keep) {
   auto it = map.find(key);
   if (it == map.end()) return;
   // An object is in a list once, and mostly near its end: lists are in the
   // order objects were made, and a tag is mostly set just after that.
   auto& list = it->second;
   if (auto at = std::find(list.rbegin(), list.rend(), go); at != list.rend()) list.erase(std::next(at).base());
-  if (list.empty()) map.erase(it);
+  if (list.empty() && &list != keep) map.erase(it);
 }
 
 void InsertOrdered(std::vector<GameObject*>& list, GameObject* go, uint64_t (*order)(const GameObject*)) {
@@ -439,18 +460,18 @@ void InsertOrdered(std::vector<GameObject*>& list, GameObject* go, uint64_t (*or
 }  // namespace
 
 void World::Unindex(GameObject& go) {
-  EraseFrom(byName_, go.name_, &go);
-  EraseFrom(byTag_, go.tag_, &go);
+  EraseFrom(byName_, go.name_, &go, nullptr);
+  EraseFrom(byTag_, go.tag_, &go, untagged_);
 }
 
 void World::Reindex(GameObject& go, const std::string& oldName, const std::string& oldTag) {
   auto order = [](const GameObject* g) { return g->order_; };
   if (oldName != go.name_) {
-    EraseFrom(byName_, oldName, &go);
+    EraseFrom(byName_, oldName, &go, nullptr);
     InsertOrdered(byName_[go.name_], &go, order);
   }
   if (oldTag != go.tag_) {
-    EraseFrom(byTag_, oldTag, &go);
+    EraseFrom(byTag_, oldTag, &go, untagged_);
     InsertOrdered(byTag_[go.tag_], &go, order);
   }
 }

@@ -26,6 +26,7 @@ class World {
   using Index = std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>>;
 
   GameObject* CreateObject(std::string name, Transform* parent);
+  GameObject* CreateObject(std::string name, Transform* parent, std::string tag);
   void Attach(GameObject& go, std::unique_ptr<Component> c);
 
   // Scene builders and Instantiate wrap their work in a batch: components are
@@ -109,6 +110,9 @@ class World {
   std::vector<Component*> componentsToFree_;
   Index byName_;
   Index byTag_;
+  // The list of untagged objects, which most objects join when made: kept in
+  // the index while empty, so that it is never looked up by its name.
+  std::vector<GameObject*>* untagged_ = nullptr;
 
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;

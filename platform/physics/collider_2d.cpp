@@ -145,7 +145,13 @@ void Collider2D::ForgetWorld() {
 void Collider2D::CreateFixtures() {
   b2Body* body = bound_ ? bound_->body : nullptr;
   if (!body) return;
-  detail::ColliderShapes shapes;
+  // Kept from one collider to the next (a level binds dozens in a row): only
+  // the main thread builds, and nothing below binds another collider.
+  static detail::ColliderShapes shapes;
+  static std::vector<Vector2> points;
+  shapes.polygons.clear();
+  shapes.circles.clear();
+  shapes.chain.clear();
   CollectShapes(shapes);
   const Transform& self = transform();
   const BodyFrame toBody(self, *bound_->transform);
@@ -161,7 +167,6 @@ void Collider2D::CreateFixtures() {
     fixtures_.push_back(body->CreateFixture(&def));
   };
 
-  std::vector<Vector2> points;
   for (const auto& polygon : shapes.polygons) {
     points.clear();
     for (Vector2 p : polygon) points.push_back(toBody(p));

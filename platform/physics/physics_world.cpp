@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 
+#include "platform/core/block_reuse.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/body_link.h"
 #include "platform/physics/box2d_user_data.h"
@@ -54,6 +57,25 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
   }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
+
+  // A world is about a hundred kilobytes (Box2D's stack allocator is inside
+  // it). The last one freed is kept for the next scene's: the general
+  // allocator gathers up all its small free blocks whenever a block that large
+  // is freed or asked for, which cost a level build more than the world.
+  static void* operator new(std::size_t size) {
+    if (kReuseFreedBlocks && spare && spareSize == size) return std::exchange(spare, nullptr);
+    return ::operator new(size);
+  }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    if (kReuseFreedBlocks && block && !spare) {
+      spare = block;
+      spareSize = size;
+      return;
+    }
+    ::operator delete(block);
+  }
+  static inline thread_local void* spare = nullptr;
+  static inline thread_local std::size_t spareSize = 0;
 
   void BeginContact(b2Contact* contact) override { Record(TriggerQueue::Kind::Enter, *contact); }
   void EndContact(b2Contact* contact) override { Record(TriggerQueue::Kind::Exit, *contact); }

@@ -136,6 +136,7 @@ bool AllFinite(const std::vector<Vector2>& points) {
 bool ConvexHull(std::vector<Vector2>& points) {
   if (!AllFinite(points)) return false;
   std::vector<Vector2> unique;
+  unique.reserve(points.size());
   for (Vector2 p : points) {
     const bool near =
         std::any_of(unique.begin(), unique.end(), [p](Vector2 u) { return LengthSquared(p - u) <= kWeldSquared; });

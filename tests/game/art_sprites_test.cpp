@@ -185,6 +185,70 @@ TEST_F(GameArtTest, BrokenVehicleNumbersStillGiveAPicture) {
   EXPECT_GT(Count(*WheelSprite(v)).solid, 0u);
 }
 
+// A picture is found again by the numbers it was painted from: any of them
+// changed gives another picture, and changed back the one in memory.
+TEST_F(GameArtTest, AChangedDefinitionGetsItsOwnPictureAndTheSameOneItsPictureAgain) {
+  const VehicleDef base;
+  struct VehicleChange {
+    const char* what;
+    void (*change)(VehicleDef&);
+    bool wheelToo;
+  };
+  const VehicleChange vehicleChanges[] = {
+      {"style", [](VehicleDef& d) { d.style = "van"; }, true},
+      {"chassis length", [](VehicleDef& d) { d.chassisLength += 0.5f; }, false},
+      {"chassis height", [](VehicleDef& d) { d.chassisHeight += 0.1f; }, false},
+      {"cabin length", [](VehicleDef& d) { d.cabinLength -= 0.2f; }, false},
+      {"cabin height", [](VehicleDef& d) { d.cabinHeight += 0.2f; }, false},
+      {"bed wall", [](VehicleDef& d) { d.bedWall += 0.1f; }, false},
+      {"front wheel x", [](VehicleDef& d) { d.front.x += 0.2f; }, false},
+      {"front wheel y", [](VehicleDef& d) { d.front.y -= 0.1f; }, false},
+      {"front wheel radius", [](VehicleDef& d) { d.front.radius += 0.1f; }, true},
+      {"back wheel x", [](VehicleDef& d) { d.back.x -= 0.2f; }, false},
+      {"back wheel y", [](VehicleDef& d) { d.back.y -= 0.1f; }, false},
+      {"back wheel radius", [](VehicleDef& d) { d.back.radius += 0.1f; }, false},
+      {"body red", [](VehicleDef& d) { d.bodyColor.r = 0.1f; }, true},
+      {"body green", [](VehicleDef& d) { d.bodyColor.g = 0.9f; }, true},
+      {"body blue", [](VehicleDef& d) { d.bodyColor.b = 0.9f; }, true},
+      {"cabin red", [](VehicleDef& d) { d.cabinColor.r = 0.1f; }, false},
+      {"cabin green", [](VehicleDef& d) { d.cabinColor.g = 0.1f; }, false},
+      {"cabin blue", [](VehicleDef& d) { d.cabinColor.b = 0.1f; }, false},
+  };
+  const auto body = VehicleBodySprite(base), wheel = WheelSprite(base), icon = VehicleIconSprite(base);
+  for (const VehicleChange& c : vehicleChanges) {
+    SCOPED_TRACE(c.what);
+    VehicleDef d = base;
+    c.change(d);
+    EXPECT_NE(VehicleBodySprite(d), body);
+    EXPECT_NE(VehicleIconSprite(d), icon);
+    EXPECT_EQ(WheelSprite(d) != wheel, c.wheelToo);
+    EXPECT_EQ(VehicleBodySprite(base), body);
+    EXPECT_EQ(WheelSprite(base), wheel);
+  }
+  VehicleDef driven = base;  // what a picture does not show
+  driven.speedCar *= 2;
+  driven.boxSize = 0.4f;
+  EXPECT_EQ(VehicleBodySprite(driven), body);
+
+  const StageDef stage;
+  using ThemeColor = engine::Color StageTheme::*;
+  const auto sky = SkySprite(stage), hills = HillsSprite(stage, 1);
+  for (ThemeColor color :
+       {&StageTheme::skyTop, &StageTheme::skyBottom, &StageTheme::ground, &StageTheme::surface, &StageTheme::hills})
+    for (float engine::Color::*channel : {&engine::Color::r, &engine::Color::g, &engine::Color::b}) {
+      StageDef s = stage;
+      (s.theme.*color).*channel = 0.5f * (s.theme.*color).*channel + 0.01f;
+      EXPECT_NE(SkySprite(s), sky);
+      EXPECT_NE(HillsSprite(s, 1), hills);
+      EXPECT_EQ(SkySprite(stage), sky);
+    }
+  StageDef renamed = stage;
+  renamed.name = "Desert";
+  EXPECT_NE(SkySprite(renamed), sky);
+  EXPECT_EQ(CrateSprite(0.5f), CrateSprite(0.5f));
+  EXPECT_NE(CrateSprite(0.5f), CrateSprite(0.55f));
+}
+
 TEST_F(GameArtTest, CratesTakeTheirSizeInMetres) {
   for (float size : {0.5f, 0.35f, 1.0f}) {
     const auto crate = CrateSprite(size);

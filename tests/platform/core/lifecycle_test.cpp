@@ -165,6 +165,7 @@ TEST_F(Lifecycle, ComponentAddedToAnInactiveObjectWakesOnActivation) {
 TEST_F(Lifecycle, RefReadsEmptyOnceItsTargetIsFreed) {
   StartScene([] {});
   auto* r = Make("A");
+  r->onAwake = [](Recorder&) {};
   Ref<Recorder> ref = r;
   Ref<GameObject> objRef = &r->gameObject();
   Destroy(&r->gameObject());
@@ -173,6 +174,16 @@ TEST_F(Lifecycle, RefReadsEmptyOnceItsTargetIsFreed) {
   EXPECT_FALSE(ref);
   EXPECT_EQ(ref.get(), nullptr);
   EXPECT_FALSE(objRef);
+  // The next object and component of those sizes are made in the blocks just
+  // freed: the references to the old ones stay empty, the new ones start fresh.
+  auto* next = Make("B");
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(objRef);
+  EXPECT_FALSE(next->onAwake);
+  EXPECT_EQ(GameObject::Find("A"), nullptr);
+  EXPECT_EQ(GameObject::Find("B"), &next->gameObject());
+  Ref<Recorder> nextRef = next;
+  EXPECT_TRUE(nextRef);
 }
 
 TEST_F(Lifecycle, DestroyingOneComponentKeepsItsObject) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/support/headless.h"
 
@@ -105,6 +106,37 @@ TEST_F(Scenes, ABigSceneGoneLeavesNothingFindableAndItsNamesWorkForTheNext) {
   EXPECT_EQ(GameObject::FindWithTag("Many"), nullptr);
   EXPECT_EQ(GameObject::FindWithTag("Last"), nullptr);
   EXPECT_NE(GameObject::FindWithTag("Finish"), nullptr);
+}
+
+// An object tagged as it is made is found as one tagged right after; and the
+// untagged list, kept while empty, still takes the objects made after it was
+// emptied, also when a scene of more names than are kept goes.
+TEST_F(Scenes, ObjectsTaggedWhenMadeAreFoundInOrderAndTheUntaggedListOutlivesBeingEmptied) {
+  auto* a = GameObject::Create("A");
+  a->SetTag("Car");
+  auto* b = GameObject::Create("B", nullptr, "Car");
+  auto* c = GameObject::Create("C", &a->transform(), "Car");
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Car"), (std::vector<GameObject*>{a, b, c}));
+  EXPECT_EQ(b->tag(), "Car");
+  for (const GameObject* go : GameObject::FindGameObjectsWithTag("Untagged")) EXPECT_NE(go, b);
+
+  static RunValue<int> crowd{0};
+  SceneManager::Register(3, "Names", [] {
+    for (int i = 0; i < 2100; ++i) GameObject::Create("Name " + std::to_string(i), nullptr, "Tag " + std::to_string(i));
+    if (++crowd > 1) GameObject::Create("Plain");
+  });
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Untagged")) go->SetTag("Kept");
+  ASSERT_TRUE(GameObject::FindGameObjectsWithTag("Untagged").empty());
+  auto* late = GameObject::Create("Late");
+  EXPECT_EQ(GameObject::FindWithTag("Untagged"), late);
+  SceneManager::LoadScene(3);
+  Frames(1);
+  ASSERT_TRUE(GameObject::FindGameObjectsWithTag("Untagged").empty());
+  SceneManager::LoadScene(3);  // the crowd goes in one sweep that drops the empty lists
+  Frames(1);
+  ASSERT_NE(GameObject::Find("Plain"), nullptr);
+  EXPECT_EQ(GameObject::FindWithTag("Untagged"), GameObject::Find("Plain"));
+  EXPECT_NE(GameObject::FindWithTag("Tag 2099"), nullptr);
 }
 
 TEST_F(Scenes, AsyncLoadReportsProgressAndStaysHiddenUntilActivated) {
