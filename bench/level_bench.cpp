@@ -23,6 +23,7 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/vehicle_builder.h"
 #include "platform/core/all.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/standard_hooks.h"
 
@@ -63,8 +64,25 @@ struct MotorRecorder : engine::Component {
   }
 };
 
-// Runs the level until the autopilot's report; returns the game seconds simulated.
-double PlayLevelOnce() {
+// The pedal presses of the autopilot's run, frame by frame, as the input
+// layer handed them to the interface: a recorded player, replayed through the
+// same input path, drives the same drive without the autopilot's thinking
+// (which stands in for a player's and costs a phone nothing).
+struct RecordedPress {
+  int frame;
+  engine::PointerEvent event;
+};
+std::vector<RecordedPress> g_presses;
+int g_frames = 0;  // frames of the recorded run, to its end
+int g_frame = 0;   // the frame being run
+
+struct PressRecorder : engine::Component {
+  void Update() override {
+    for (const engine::PointerEvent& e : engine::Input::pointerEvents()) g_presses.push_back({g_frame, e});
+  }
+};
+
+void BeginLevel(bool autopilot) {
   static const bool ready = [] {
     engine::InstallStandardHooks();
     RegisterGameScenes();
@@ -73,7 +91,7 @@ double PlayLevelOnce() {
   (void)ready;
   engine::ResetRun();
   engine::Prefs::UseMemory();
-  Autopilot::enabled = true;
+  Autopilot::enabled = autopilot;
   Autopilot::quitAfterLevel = true;
   Autopilot::report = [](const std::string&) {};
   BeginRun();
@@ -81,8 +99,44 @@ double PlayLevelOnce() {
   g_commands.clear();
   // Created after the vehicle, so it sees each step's command after Cars set it.
   engine::GameObject::Create("Recorder")->AddComponent<MotorRecorder>();
-  while (!engine::Engine::quitRequested() && engine::Time::timeAsDouble() < 300) engine::Engine::Frame(kFrame);
+  g_frame = 0;
+}
+
+// Runs the level until the autopilot's report; returns the game seconds
+// simulated. Its presses are kept for PlayLevelReplayed.
+double PlayLevelOnce() {
+  BeginLevel(true);
+  g_presses.clear();
+  engine::GameObject::Create("Press Recorder")->AddComponent<PressRecorder>();
+  for (; !engine::Engine::quitRequested() && engine::Time::timeAsDouble() < 300; ++g_frame)
+    engine::Engine::Frame(kFrame);
+  g_frames = g_frame;
   return engine::Time::timeAsDouble();
+}
+
+// The same level with no autopilot: the recorded presses are queued before
+// the frames that took them, for as many frames as the recorded run had.
+void PlayLevelReplayed() {
+  BeginLevel(false);
+  size_t next = 0;
+  for (; g_frame < g_frames; ++g_frame) {
+    for (; next < g_presses.size() && g_presses[next].frame == g_frame; ++next) {
+      const engine::PointerEvent& e = g_presses[next].event;
+      const engine::Vector2 at = e.position;
+      switch (e.type) {
+        case engine::PointerEvent::Type::Down:
+          engine::Input::QueuePointerDown(e.id, at.x, at.y);
+          break;
+        case engine::PointerEvent::Type::Move:
+          engine::Input::QueuePointerMove(e.id, at.x, at.y);
+          break;
+        case engine::PointerEvent::Type::Up:
+          engine::Input::QueuePointerUp(e.id, at.x, at.y);
+          break;
+      }
+    }
+    engine::Engine::Frame(kFrame);
+  }
 }
 
 void BM_LevelWithAutopilot(benchmark::State& state) {
@@ -287,13 +341,41 @@ void BM_BareBox2DSameWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBox2DSameWorld)->Unit(benchmark::kMillisecond);
 
-// Both side by side, the bare world replaying the drive of the game's run just
-// before it.
+// Both side by side. LevelRatio: the game driven by the presses of an
+// autopilot's run, replayed (as a player would give them), and the bare world
+// replaying the motor commands of that run, so neither side is charged for
+// deciding how to drive. LevelAutopilotRatio: the game with its autopilot
+// deciding every frame, against the bare replay of the drive it made.
 void LevelRatio(benchmark::State& state) {
   const LevelDef def = LoadLevel(kLevel);
   const VehicleDef& v = *Content().Vehicle(1);
+  PlayLevelOnce();  // the drive to replay, not timed
+  const std::vector<StepCommands> commands = g_commands;
+  const float recordedEndX = g_gameEndX;
+  float gap = 0;     // how far the bare vehicle stopped from the game's: it must drive the same road
+  float replay = 0;  // how far the replayed game stopped from the recorded one: none, it is the same drive
+  bench::SideBySide(
+      state,
+      [&] {
+        PlayLevelReplayed();
+        replay = std::max(replay, std::fabs(g_gameEndX - recordedEndX));
+      },
+      [&] { gap = std::max(gap, std::fabs(PlayBareOnce(def, v, commands) - recordedEndX)); }, bench::Measure::ThreadCpu,
+      1e3, "ms");
+  state.counters["bare_gap_m"] = gap;
+  state.counters["replay_gap_m"] = replay;
+  state.counters["game_end_x_m"] = recordedEndX;  // a cut that changed the drive shows here
+  engine::ResetRun();
+  if (replay > 1e-4f) state.SkipWithError("the replayed presses drove another drive than the autopilot's");
+  if (gap > 0.5f) state.SkipWithError("the bare replay left the game's drive: the two worlds differ");
+}
+BENCHMARK(LevelRatio)->Unit(benchmark::kMillisecond);
+
+void LevelAutopilotRatio(benchmark::State& state) {
+  const LevelDef def = LoadLevel(kLevel);
+  const VehicleDef& v = *Content().Vehicle(1);
   std::vector<StepCommands> commands;
-  float gap = 0;  // how far the bare vehicle stopped from the game's: it must drive the same road
+  float gap = 0;
   bench::SideBySide(
       state,
       [&] {
@@ -303,11 +385,11 @@ void LevelRatio(benchmark::State& state) {
       [&] { gap = std::max(gap, std::fabs(PlayBareOnce(def, v, commands) - g_gameEndX)); }, bench::Measure::ThreadCpu,
       1e3, "ms");
   state.counters["bare_gap_m"] = gap;
-  state.counters["game_end_x_m"] = g_gameEndX;  // a cut that changed the drive shows here
+  state.counters["game_end_x_m"] = g_gameEndX;
   engine::ResetRun();
   if (gap > 0.5f) state.SkipWithError("the bare replay left the game's drive: the two worlds differ");
 }
-BENCHMARK(LevelRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelAutopilotRatio)->Unit(benchmark::kMillisecond);
 
 // Building the level: the game's scene builder (terrain, vehicle, pickups,
 // backdrop, interface) against the same Box2D world built bare
