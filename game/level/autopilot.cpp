@@ -13,6 +13,8 @@
 #include "game/driving/score.h"
 #include "game/level/finish.h"
 #include "game/level/panel_finish.h"
+#include "platform/adkits/presenter.h"
+#include "platform/adkits/sandbox.h"
 #include "platform/input/input.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/edge_collider_2d.h"
@@ -242,7 +244,32 @@ void Autopilot::ReleaseAll() {
   Hold(kBrakePointer, "Brake Pedal", brakeHeld, false);
 }
 
+// A headless run's ads close by themselves; in a window a full-screen ad
+// waits for its close control, which a player presses after a look (a
+// rewarded one once its countdown has run out, so that it pays). Back is that
+// control, and while the ad is up nothing else is pressed: the ad would take
+// the press.
+bool Autopilot::WatchAd() {
+  using engine::adkits::Presenter;
+  if (engine::adkits::Sandbox::headless() || !Presenter::covering()) {
+    adSince = -1;
+    return false;
+  }
+  const Presenter::View view = Presenter::Current();
+  if (view.kind != Presenter::Kind::Ad) return true;  // the consent form is the player's to answer
+  constexpr double kLook = 2.0;                       // as long as the headless viewer watches
+  const double now = engine::Time::unscaledTime();
+  if (adSince < 0) adSince = now;
+  if (now - adSince >= kLook && view.countdown == 0) {
+    engine::Input::QueueKeyDown(engine::Key::Escape);
+    engine::Input::QueueKeyUp(engine::Key::Escape);
+    adSince = now;  // once per look, should the first press not close it
+  }
+  return true;
+}
+
 void Autopilot::Update() {
+  if (WatchAd()) return;
   if (phase == Phase::Driving && !groundRead) {
     groundRead = true;
     ReadGround(ground);

@@ -51,6 +51,9 @@ class Autopilot : public engine::Component {
   bool Tap(const char* buttonName);
   void Hold(int pointerId, const char* buttonName, bool& held, bool want);
   void ReleaseAll();
+  // In a window: true while a full-screen ad covers the game, which the
+  // autopilot closes once it has been watched.
+  bool WatchAd();
 
   Phase phase = Phase::Waiting;
   bool gasHeld = false;
@@ -61,6 +64,7 @@ class Autopilot : public engine::Component {
   double endTime = 0;
   double stuckSince = -1;
   double reverseUntil = -1;
+  double adSince = -1;  // when the ad covering the game came up (unscaled time)
   struct Road {
     bool seen = false;
     float here = 0, slopeHere = 0, slopeNear = 0, slopeFar = 0;

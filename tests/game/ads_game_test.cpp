@@ -220,3 +220,27 @@ TEST_F(GameAds, ThePlayersOwnPauseOutlastsAnAdThatClosesUnderIt) {
 }
 
 }  // namespace
+
+// In a window nobody closes an ad but the player: the autopilot, playing from
+// the menu, closes the interstitial over the loading overlay once it has been
+// up a moment (with Back, which the game does not see as a pause) and plays on
+// into the level; headless the ad closes itself, as every other test here has it.
+TEST_F(GameAds, InAWindowTheAutopilotClosesAnAdOnceWatchedAndPlaysOn) {
+  engine::adkits::Sandbox::Configure({}, false);
+  EnableAutopilot(false);
+  ASSERT_TRUE(StartMenuWithAds());
+  AdsManager::instance->LoadInterstitial();
+  ASSERT_TRUE(Until([] { return Presenter::covering(); }, 12)) << "the autopilot pressed Play";
+  const double shown = engine::Time::unscaledTime();
+  Seconds(1.5);
+  EXPECT_TRUE(Presenter::covering()) << "closed before it was watched";
+  ASSERT_TRUE(Until([] { return !Presenter::covering(); }, 3)) << "the ad still waits for its close control";
+  EXPECT_GE(engine::Time::unscaledTime() - shown, 2.0);
+  EXPECT_TRUE(Until([this] { return Count("closed") == 1; }, 1)) << "the network reports it closed";
+  ASSERT_TRUE(Until([] { return Scene() == 1; }, 5));
+  auto* pause = engine::FindObjectOfType<PauseMenu>();
+  ASSERT_TRUE(pause);
+  Seconds(2);
+  EXPECT_FALSE(pause->isOpen());
+  EXPECT_GT(engine::Time::timeAsDouble(), 1.0) << "the level runs";
+}
