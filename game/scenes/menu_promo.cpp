@@ -221,17 +221,18 @@ PromoButtons BuildPromoButtons(engine::Transform* canvas, const GameContent& con
   return buttons;
 }
 
-void BuildPromoDialogs(engine::Transform* canvas, const GameContent& content, const PromoButtons& buttons) {
+void BuildPromoDialogs(engine::Transform* canvas, const GameContent& content, const PromoButtons& buttons,
+                       GameObject* settingsPanel) {
   RateUs::storeAddress = content.promo.storeAddress;
   GameObject* offer = BuildOfferPanel(canvas, content, buttons);
   CrossPromote* campaign = BuildCrossPromote(canvas, buttons);
   StarPreview* rating = BuildRatePrompt(canvas, content);
   // One prompt at a time: the campaign and the rating never open by
-  // themselves over each other or over the offer the player opened. The one
-  // that comes second is skipped for this visit rather than queued, so coming
-  // back from a level asks at most one thing of the player.
-  campaign->otherPrompts = {rating->background, offer};
-  rating->otherPrompts = {campaign->panel, offer};
+  // themselves over each other or over the offer or the settings the player
+  // opened. The one that comes second is skipped for this visit rather than
+  // queued, so coming back from a level asks at most one thing of the player.
+  campaign->otherPrompts = {rating->background, offer, settingsPanel};
+  rating->otherPrompts = {campaign->panel, offer, settingsPanel};
 }
 
 void BuildStoreButtons(engine::Transform* window, float y) {

@@ -20,7 +20,10 @@ struct PromoButtons {
 // manager. Built before the settings panel, which covers them.
 PromoButtons BuildPromoButtons(engine::Transform* canvas, const GameContent& content);
 // The offer, campaign and rating dialogs, over everything built before them.
-void BuildPromoDialogs(engine::Transform* canvas, const GameContent& content, const PromoButtons& buttons);
+// Neither the campaign nor the rating opens by itself over the settings panel
+// the player opened (`settingsPanel`, may be null).
+void BuildPromoDialogs(engine::Transform* canvas, const GameContent& content, const PromoButtons& buttons,
+                       engine::GameObject* settingsPanel);
 
 // "RATE US" and "MORE GAMES", side by side, centred at `y` in `window`.
 void BuildStoreButtons(engine::Transform* window, float y);

@@ -93,8 +93,12 @@ QuitPrompt* BuildQuitPrompt(engine::Transform* canvas) {
   return prompt;
 }
 
-// Returns the panel's Quit button (desktop only; nullptr on a phone).
-engine::Button* BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
+struct SettingsPanel {
+  GameObject* panel = nullptr;
+  engine::Button* quit = nullptr;  // desktop only; nullptr on a phone
+};
+
+SettingsPanel BuildSettingsPanel(engine::Transform* canvas, engine::Button* opener) {
   auto* cover = Picture("Settings Panel", canvas, {}, nullptr, Color::Rgb(10, 14, 24, 200));
   cover->rectTransform()->Stretch();
   auto* window = Picture("Window", &cover->transform(), {kCenter, {}, {620, 540}}, UiArt::Panel(), menu::kWindow);
@@ -149,7 +153,7 @@ engine::Button* BuildSettingsPanel(engine::Transform* canvas, engine::Button* op
   }
   // Started once (so the stored settings reach the widgets), then hidden.
   cover->gameObject().AddComponent<HideAfterStart>();
-  return leave;
+  return {panel, leave};
 }
 
 void BuildTabBar(engine::Transform* canvas, const MenuTabs& tabs) {
@@ -212,12 +216,12 @@ void BuildMenuScene() {
   BuildTabBar(canvas, tabs);
   // The offer panel registers itself at creation; the wallet subscribes to it at its start.
   const PromoButtons promo = BuildPromoButtons(canvas, content);
-  engine::Button* quit = BuildSettingsPanel(canvas, top.settings);
-  BuildPromoDialogs(canvas, content, promo);
+  const SettingsPanel settings = BuildSettingsPanel(canvas, top.settings);
+  BuildPromoDialogs(canvas, content, promo, settings.panel);
   QuitPrompt* prompt = BuildQuitPrompt(canvas);
   for (PadDialog* other : canvasObject->GetComponentsInChildren<PadDialog>(true))
     if (&other->gameObject() != prompt->dialog.get()) prompt->others.push_back(other);
-  if (quit) quit->onClick.AddCall(prompt, &QuitPrompt::Ask);
+  if (settings.quit) settings.quit->onClick.AddCall(prompt, &QuitPrompt::Ask);
   canvasObject->AddComponent<PadNavigator>();
   BuildMusic(0);
   if (Autopilot::enabled) GameObject::Create("Autopilot")->AddComponent<Autopilot>();

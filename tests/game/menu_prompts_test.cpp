@@ -62,10 +62,10 @@ TEST_F(MenuPrompts, TheRatingHasTheVisitToItselfAndTheCampaignComesOnTheNext) {
   EXPECT_FALSE(Rating());  // put off for this run
 }
 
-TEST_F(MenuPrompts, TheRatingWaitsWhileTheCampaignOrTheOfferIsOpen) {
+TEST_F(MenuPrompts, TheRatingWaitsWhileTheCampaignTheOfferOrTheSettingsAreOpen) {
   StartGame(0);
   Frames(2);
-  for (const char* open : {"Promo Icon Button", "Offer Button"}) {
+  for (const char* open : {"Promo Icon Button", "Offer Button", "Settings Button"}) {
     SCOPED_TRACE(open);
     ComeBack();
     Frames(2);
@@ -74,6 +74,17 @@ TEST_F(MenuPrompts, TheRatingWaitsWhileTheCampaignOrTheOfferIsOpen) {
     Seconds(1);
     EXPECT_FALSE(Rating());
   }
+}
+
+// The player in the settings when the campaign's few seconds are up: it is
+// not put over them, and the next visit shows it.
+TEST_F(MenuPrompts, TheCampaignDoesNotOpenOverTheSettings) {
+  StartGame(0);
+  Frames(2);
+  ASSERT_TRUE(Click("Settings Button"));
+  Seconds(4);
+  EXPECT_FALSE(Campaign());
+  EXPECT_TRUE(GameObject::Find("Settings Panel")) << "the settings stayed open";
 }
 
 }  // namespace
