@@ -309,20 +309,8 @@ std::string ListText(const std::vector<Wanted>& list) {
 // the disk, and a list lost or cut short by a power cut costs only one
 // start's reading ahead.
 void WriteListFile(const std::filesystem::path& path, std::string_view text) {
-  std::filesystem::path temp = path;
-  temp += ".tmp-" + std::to_string(getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
+  engine::WriteFileAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, nullptr,
+                              engine::FlushToDisk::No);
 }
 
 std::string ReadListFile(const std::filesystem::path& path) {

@@ -16,7 +16,8 @@ bool Fail(std::string* error, const std::string& what, int err) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error) {
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error,
+                         FlushToDisk flush) {
   if (path.empty() || !path.has_filename()) return Fail(error, "no file name", EINVAL);
   std::filesystem::path temp = path;
   temp += ".tmp-" + std::to_string(getpid());
@@ -34,7 +35,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const uint
     }
     done += static_cast<size_t>(n);
   }
-  const int synced = fsync(fd);
+  const int synced = flush == FlushToDisk::Yes ? fsync(fd) : 0;
   const int syncErr = errno;
   const int closed = close(fd);
   if (synced != 0 || closed != 0) {

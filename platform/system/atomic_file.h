@@ -8,10 +8,15 @@
 
 namespace engine {
 
-// Writes to a temporary file beside `path`, flushes it to disk and renames it
-// over `path`. On failure the temporary file is removed, `path` is left as it
-// was and `error` says why.
+// Whether the new file reaches the disk before it replaces the old one. A
+// file whose loss in a power cut costs nothing but a little time may skip the
+// wait: it is still never seen half-written.
+enum class FlushToDisk { Yes, No };
+
+// Writes to a temporary file beside `path`, flushes it to disk (unless told
+// not to) and renames it over `path`. On failure the temporary file is
+// removed, `path` is left as it was and `error` says why.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, FlushToDisk flush = FlushToDisk::Yes);
 
 }  // namespace engine

@@ -77,14 +77,18 @@ class OverlayRequests : public GameAds {
     auto* overlay = engine::FindObjectOfType<Loading>();
     bars.push_back(overlay && overlay->slider ? overlay->slider->normalizedValue() : -1.0f);
   }
+  // An empty configuration document, answered after `delay` seconds, at the address the game asks.
+  static void ServeConfigAfter(test::LocalHttp& server, double delay) {
+    ASSERT_TRUE(server.running());
+    server.Serve("/config.json", test::Reply(200, "{}", "application/json").Delay(delay));
+    SetConfigUrl(server.Url("/config.json"));
+  }
   std::vector<float> bars;
 };
 
 TEST_F(OverlayRequests, NoManagerBeforeTheConfigurationLoadedAndTheBarAsksFromSeventyPercent) {
   test::LocalHttp server;
-  ASSERT_TRUE(server.running());
-  server.Serve("/config.json", test::Reply(200, "{}", "application/json").Delay(0.3));
-  SetConfigUrl(server.Url("/config.json"));
+  ASSERT_NO_FATAL_FAILURE(ServeConfigAfter(server, 0.3));
   StartGame(0);
   int framesWithoutConfig = 0;
   ASSERT_TRUE(test::PumpUntil(
@@ -131,9 +135,7 @@ TEST_F(OverlayRequests, AMenuThatStartsAfterTheConfigurationAsksForItsLoadAtOnce
 // overlay after its finish line has an ad to show.
 TEST_F(OverlayRequests, ALevelStartedBeforeTheConfigurationLoadedGetsItsInterstitialForTheFinish) {
   test::LocalHttp server;
-  ASSERT_TRUE(server.running());
-  server.Serve("/config.json", test::Reply(200, "{}", "application/json").Delay(1.0));
-  SetConfigUrl(server.Url("/config.json"));
+  ASSERT_NO_FATAL_FAILURE(ServeConfigAfter(server, 1.0));
   StartGame(0);
   Frames(2);
   SceneManager::LoadScene(1);

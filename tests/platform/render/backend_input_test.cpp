@@ -255,39 +255,45 @@ TEST_F(HostInput, AGameControllerIsOpenedWhenPluggedInAndItsButtonsAndTriggersBe
   EXPECT_FALSE(Input::GetKey(Key::PadLeft));
 }
 
+// A virtual controller plugged in before the host opens, and the host opened
+// on a scene that reads it.
+class PadBeforeStart : public HostFixture {
+ protected:
+  void PlugInAndOpen() {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    device_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device_, 0) << SDL_GetError();
+    OpenHost(640, 360);
+    StartCanvasScene([] { GameObject::Create("Pad Probe")->AddComponent<PadProbe>(); });
+  }
+  void CloseAndUnplug() {
+    host.Close();
+    EXPECT_EQ(SDL_JoystickDetachVirtual(device_), 0) << SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  }
+  int device_ = -1;
+};
+
 // A controller already plugged in when the game starts is opened too, once
 // the first frame is out (the controller subsystem comes up after it).
-TEST_F(HostFixture, AGameControllerPluggedInBeforeTheStartIsOpenedAfterTheFirstFrame) {
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                               SDL_CONTROLLER_BUTTON_MAX, 0);
-  ASSERT_GE(device, 0) << SDL_GetError();
-  OpenHost(640, 360);
-  StartCanvasScene([] { GameObject::Create("Pad Probe")->AddComponent<PadProbe>(); });
+TEST_F(PadBeforeStart, AGameControllerPluggedInBeforeTheStartIsOpenedAfterTheFirstFrame) {
+  ASSERT_NO_FATAL_FAILURE(PlugInAndOpen());
   for (int i = 0; i < 3; ++i) host.RunFrame(test::kFrame);
   EXPECT_EQ(host.controllersOpen(), 1);
-  host.Close();
-  EXPECT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
-  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  CloseAndUnplug();
 }
 
 // A run that only finishes after its first frame (a headless run waiting for
 // its downloads) leaves the controller subsystem down.
-TEST_F(HostFixture, AFinishingRunDoesNotBringUpGameControllers) {
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                               SDL_CONTROLLER_BUTTON_MAX, 0);
-  ASSERT_GE(device, 0) << SDL_GetError();
-  OpenHost(640, 360);
-  StartCanvasScene([] { GameObject::Create("Pad Probe")->AddComponent<PadProbe>(); });
+TEST_F(PadBeforeStart, AFinishingRunDoesNotBringUpGameControllers) {
+  ASSERT_NO_FATAL_FAILURE(PlugInAndOpen());
   host.RunFrame(test::kFrame);
   host.Finishing();
   for (int i = 0; i < 3; ++i) host.RunFrame(test::kFrame);
   EXPECT_EQ(host.controllersOpen(), 0);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
-  host.Close();
-  EXPECT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
-  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  CloseAndUnplug();
 }
 
 TEST_F(HostInput, ResizeUpdatesScreenAndCameraAspect) {
