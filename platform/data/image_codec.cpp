@@ -224,7 +224,8 @@ std::optional<ImageRGBA> DecodeImage(std::span<const uint8_t> bytes, std::string
   if (!lib) return Fail(error, why);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return Fail(error, SDL_GetError());
-  SDL_Surface* loaded = lib->load_typed_rw(rw, 1, probe.format == Format::Png ? "PNG" : "JPG");
+  SDL_Surface* loaded = probe.format == Format::Png ? lib->load_png_rw(rw) : lib->load_jpg_rw(rw);
+  SDL_RWclose(rw);
   if (!loaded) return Fail(error, std::string("decode failed: ") + SDL_GetError());
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);

@@ -27,7 +27,8 @@ const ImageLibrary* LoadImageLibrary(const std::string& file, std::string* error
   if (!handle) return nullptr;
   auto lib = std::make_unique<ImageLibrary>();
   std::string missing;
-  BindSymbol(handle, "IMG_LoadTyped_RW", lib->load_typed_rw, &missing);
+  BindSymbol(handle, "IMG_LoadPNG_RW", lib->load_png_rw, &missing);
+  BindSymbol(handle, "IMG_LoadJPG_RW", lib->load_jpg_rw, &missing);
   BindSymbol(handle, "IMG_SavePNG_RW", lib->save_png_rw, &missing);
   BindSymbol(handle, "IMG_SaveJPG_RW", lib->save_jpg_rw, &missing);
   if (!missing.empty()) {

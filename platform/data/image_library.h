@@ -11,9 +11,13 @@ struct SDL_RWops;
 
 namespace engine {
 
-// The entry points of SDL_image the image codec uses.
+// The entry points of SDL_image the image codec uses. Pictures are decoded by
+// the one format's own loader: the library's typed loader ignores the type it
+// is given and sniffs the bytes, so a "JPEG" holding an SVG document (or a
+// TIFF, an XCF...) would reach that format's parser.
 struct ImageLibrary {
-  SDL_Surface* (*load_typed_rw)(SDL_RWops* src, int freesrc, const char* type) = nullptr;
+  SDL_Surface* (*load_png_rw)(SDL_RWops* src) = nullptr;
+  SDL_Surface* (*load_jpg_rw)(SDL_RWops* src) = nullptr;
   int (*save_png_rw)(SDL_Surface* surface, SDL_RWops* dst, int freedst) = nullptr;
   int (*save_jpg_rw)(SDL_Surface* surface, SDL_RWops* dst, int freedst, int quality) = nullptr;
 };

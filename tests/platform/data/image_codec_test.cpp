@@ -245,6 +245,21 @@ TEST(ImageCodec, GarbageIsRejected) {
   EXPECT_FALSE(DecodeImage({}).has_value());
 }
 
+// Only the format the header names is decoded. These bytes pass for a JPEG
+// (start marker, a segment, a frame header, an end marker) but the library's
+// own sniffing takes them for the SVG document inside, which it would happily
+// parse and draw as a 30x20 picture.
+TEST(ImageCodec, AnotherFormatPassingForAJpegIsNotParsed) {
+  std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\">"
+      "<rect width=\"30\" height=\"20\" fill=\"red\"/></svg>";
+  svg.resize(255, ' ');  // the segment's length, 0x0101, holds no zero byte
+  const std::string bytes = std::string("\xFF\xD8\xFF\xE0\x01\x01", 6) + svg +
+                            std::string("\xFF\x01\xFF\xC0\x00\x0B\x08\x00\x14\x00\x1E\x01\x01\x11\x00\xFF\xD9", 17);
+  const std::vector<uint8_t> jpeg(bytes.begin(), bytes.end());
+  EXPECT_FALSE(DecodeImage(jpeg).has_value());
+}
+
 TEST(ImageCodec, EncodersRefuseBadPictures) {
   const ImageRGBA bad[] = {
       {0, 0, {}},
