@@ -39,20 +39,18 @@ std::vector<std::function<void()>> LevelPictures(const VehicleDef& vehicle, cons
 
 namespace {
 
-// Asks for the pictures in the menu's frames from a fifth of a second after
-// it appears, at most about a millisecond's
-// worth per frame (a picture read from the disk cache takes a tenth of that;
-// painting one on a first start takes longer, so then it is one per frame).
-class LevelPictureWarmer : public engine::Component {
+// Asks for a list of pictures in its frames from a fifth of a second after it
+// starts, at most about a millisecond's worth per frame (a picture read from
+// the disk cache takes a tenth of that; painting one on a first start takes
+// longer, so then it is one per frame).
+class PictureWarmer : public engine::Component {
  protected:
   void Start() override { shownAt_ = engine::Time::unscaledTime(); }
   void Update() override {
-    // The menu's first moments are its own (the start-up's first frame, a
-    // headless run's last ones); no player presses Play that fast.
+    // The first moments are the scene's own (the start-up's first frame, a
+    // headless run's last ones); no player presses on that fast.
     if (engine::Time::unscaledTime() - shownAt_ < kSettle) return;
-    const GameContent& content = Content();
-    const int vehicle = Saved::SelectedVehicle(), stage = Saved::SelectedStage();
-    if (vehicle != vehicle_ || stage != stage_) Plan(content, vehicle, stage);
+    Replan();
     using Clock = std::chrono::steady_clock;
     const auto until = Clock::now() + std::chrono::milliseconds(1);
     while (next_ < todo_.size()) {
@@ -60,31 +58,72 @@ class LevelPictureWarmer : public engine::Component {
       if (Clock::now() >= until) break;
     }
   }
-
- private:
-  void Plan(const GameContent& content, int vehicle, int stage) {
-    vehicle_ = vehicle;
-    stage_ = stage;
-    todo_.clear();
+  // Called before each frame's share: a new plan replaces what is left.
+  virtual void Replan() = 0;
+  void SetPlan(std::vector<std::function<void()>> todo) {
+    todo_ = std::move(todo);
     next_ = 0;
-    const VehicleDef* v = content.Vehicle(vehicle);
-    if (!v) return;
-    const StageDef* played = content.StageOfLevel(StartGames::ContinueScene());
-    const StageDef* chosen = content.Stage(stage);
-    for (const StageDef* s : {played, chosen == played ? nullptr : chosen}) {
-      if (!s) continue;
-      auto more = LevelPictures(*v, *s);
-      for (auto& m : more) todo_.push_back(std::move(m));
-    }
   }
 
+ private:
   static constexpr double kSettle = 0.2;  // seconds
   double shownAt_ = 0;
-  int vehicle_ = -1, stage_ = -1;
   std::vector<std::function<void()>> todo_;
   size_t next_ = 0;
 };
 
+// The menu's: the level Play starts and the selected stage's levels, with
+// the selected vehicle; planned again when the selection changes.
+class LevelPictureWarmer : public PictureWarmer {
+ protected:
+  void Replan() override {
+    const int vehicle = Saved::SelectedVehicle(), stage = Saved::SelectedStage();
+    if (vehicle == vehicle_ && stage == stage_) return;
+    vehicle_ = vehicle;
+    stage_ = stage;
+    std::vector<std::function<void()>> todo;
+    const GameContent& content = Content();
+    if (const VehicleDef* v = content.Vehicle(vehicle)) {
+      const StageDef* played = content.StageOfLevel(StartGames::ContinueScene());
+      const StageDef* chosen = content.Stage(stage);
+      for (const StageDef* s : {played, chosen == played ? nullptr : chosen}) {
+        if (!s) continue;
+        auto more = LevelPictures(*v, *s);
+        for (auto& m : more) todo.push_back(std::move(m));
+      }
+    }
+    SetPlan(std::move(todo));
+  }
+
+ private:
+  int vehicle_ = -1, stage_ = -1;
+};
+
+// The results': the level Next starts, once.
+class NextLevelPictureWarmer : public PictureWarmer {
+ public:
+  int level = 0;
+
+ protected:
+  void Replan() override {
+    if (planned_) return;
+    planned_ = true;
+    if (level >= Saved::TotalLevel()) return;  // Next leads back to the menu, whose pictures are in memory
+    const GameContent& content = Content();
+    const VehicleDef* v = content.Vehicle(Saved::SelectedVehicle());
+    const StageDef* stage = content.StageOfLevel(level + 1);
+    if (v && stage) SetPlan(LevelPictures(*v, *stage));
+  }
+
+ private:
+  bool planned_ = false;
+};
+
 }  // namespace
+
+void AddNextLevelPictureWarmer(engine::Transform* parent, int level) {
+  auto* warmer = engine::GameObject::Create("Next Level Pictures", parent)->AddComponent<NextLevelPictureWarmer>();
+  warmer->level = level;
+}
 
 void AddLevelPictureWarmer() { engine::GameObject::Create("Level Pictures")->AddComponent<LevelPictureWarmer>(); }

@@ -11,6 +11,7 @@
 #include "game/level/pause_restart.h"
 #include "game/menu/pad_navigator.h"
 #include "game/scenes/common_objects.h"
+#include "game/scenes/level_pictures.h"
 #include "game/scenes/ui_art.h"
 #include "game/scenes/ui_kit.h"
 #include "platform/render/animator.h"
@@ -165,6 +166,7 @@ void BuildResultsWindow(PanelFinish& panel) {
   auto* anim = panel.GetComponent<engine::Animator>();
   panel.loadingTemplate = LoadingOverlayTemplate();
   panel.starSprite = UiArt::StarFull();
+  AddNextLevelPictureWarmer(&panel.transform(), panel.indexlevel);
 
   auto* dim = Picture("Dim", &panel.transform(), {}, nullptr, Color::Rgb(10, 14, 24, 170));
   dim->rectTransform()->Stretch();

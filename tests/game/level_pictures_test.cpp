@@ -9,7 +9,10 @@
 
 #include "game/art/game_art.h"
 #include "game/content/content.h"
+#include "game/level/finish.h"
+#include "game/level/panel_finish.h"
 #include "game/level/start_games.h"
+#include "game/state/game_keys.h"
 #include "platform/core/all.h"
 #include "platform/prefs/prefs.h"
 #include "tests/game/game_fixture.h"
@@ -62,6 +65,34 @@ TEST_F(LevelPictureWarmUp, TheMenuWarmsTheLevelPlayStartsAndFollowsTheSelection)
   Own(2);
   Frames(30);
   EXPECT_EQ(PicturesAddedBy(StartGames::ContinueScene()), 0u) << "the vehicle chosen last is warmed";
+}
+
+// The results of the last level of a stage ask for the next stage's pictures
+// while they are shown, so Next finds them in memory; after the last level
+// (Next leads to the menu) nothing is asked for.
+TEST_F(LevelPictureWarmUp, TheResultsWarmTheLevelNextStarts) {
+  const GameContent& content = Content();
+  ASSERT_NE(content.StageOfLevel(6), content.StageOfLevel(7)) << "level 7 opens a new stage";
+  Own(2);
+  Prefs::SetInt(std::string(GameKeys::kTotalLevel), 18);  // as the menu publishes it
+  for (int level : {6, 18}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ClearGameArtCache();
+    StartGame(level);
+    Frames(3);
+    Finish::finish = true;
+    PanelFinish::StartFinishPanel();
+    // The results window brings its own pictures; what it warms comes a moment later.
+    ASSERT_TRUE(Until([] { return engine::GameObject::Find("Star Total") != nullptr; }, 5));
+    const size_t shown = GameArtInMemory();
+    Frames(60);
+    if (level == 6) {
+      EXPECT_GT(GameArtInMemory(), shown);
+      EXPECT_EQ(PicturesAddedBy(7), 0u) << "the next stage's pictures were read while the results showed";
+    } else {
+      EXPECT_EQ(GameArtInMemory(), shown) << "no level follows the last one";
+    }
+  }
 }
 
 }  // namespace
