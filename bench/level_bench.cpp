@@ -20,6 +20,8 @@
 #include "game/content/content.h"
 #include "game/driving/cars.h"
 #include "game/level/autopilot.h"
+#include "game/level/finish.h"
+#include "game/level/panel_finish.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/vehicle_builder.h"
 #include "platform/core/all.h"
@@ -407,9 +409,17 @@ BENCHMARK(LevelAutopilotRatio)->Unit(benchmark::kMillisecond);
 //       which it reads the level's pictures ahead of it, and the level
 //       replaces it;
 //   /2  every picture of the level from the disk cache (none in memory, the
-//       pictures dropped in the timed part), replacing the last level.
+//       pictures dropped in the timed part), replacing the last level; no
+//       way through the game builds a level so any more (each of the others
+//       reads ahead), but it shows what reading them costs;
+//   /3  Next into a new stage: level 6, the last of the first stage, played
+//       in a run that has shown no other stage, its results shown for two
+//       seconds (not timed), in which they read the next level's pictures
+//       ahead, then level 7 replaces it (against level 7 built bare).
 void LevelBuildRatio(benchmark::State& state) {
-  const LevelDef def = LoadLevel(kLevel);
+  const bool first = state.range(0) == 1, cold = state.range(0) == 2, nextStage = state.range(0) == 3;
+  const int level = nextStage ? 7 : kLevel;
+  const LevelDef def = LoadLevel(level);
   const VehicleDef& v = *Content().Vehicle(1);
   char name[] = "/tmp/crate-art-XXXXXX";
   const std::string dir = mkdtemp(name) ? name : "";
@@ -422,7 +432,6 @@ void LevelBuildRatio(benchmark::State& state) {
   engine::Engine::Start(0);  // the menu, so that its pictures are in the disk cache too
   engine::Engine::Frame(kFrame);
   engine::Engine::Start(kLevel);  // the level that the first restart replaces
-  const bool first = state.range(0) == 1, cold = state.range(0) == 2;
   double gameTime = 0, bareTime = 0, givenTime = 0;
   const auto clock = bench::Measure::ThreadCpu;
   const Terrain road(def);
@@ -432,9 +441,17 @@ void LevelBuildRatio(benchmark::State& state) {
       engine::Engine::Start(0);
       for (int frame = 0; frame < 30; ++frame) engine::Engine::Frame(kFrame);
     }
+    if (nextStage) {
+      ClearGameArtCache();
+      engine::Engine::Start(level - 1);
+      engine::Engine::Frame(kFrame);
+      Finish::finish = true;
+      PanelFinish::StartFinishPanel();
+      for (int frame = 0; frame < 120; ++frame) engine::Engine::Frame(kFrame);
+    }
     const double t0 = bench::Seconds(clock);
     if (cold) ClearGameArtCache();
-    engine::Engine::Start(kLevel);
+    engine::Engine::Start(level);
     const double t1 = bench::Seconds(clock);
     {
       b2World world({0, -9.81f});
@@ -463,6 +480,6 @@ void LevelBuildRatio(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
-BENCHMARK(LevelBuildRatio)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelBuildRatio)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
