@@ -121,8 +121,8 @@ class NextLevelPictureWarmer : public PictureWarmer {
 
 }  // namespace
 
-void AddNextLevelPictureWarmer(engine::Transform* parent, int level) {
-  auto* warmer = engine::GameObject::Create("Next Level Pictures", parent)->AddComponent<NextLevelPictureWarmer>();
+void AddNextLevelPictureWarmer(int level) {
+  auto* warmer = engine::GameObject::Create("Next Level Pictures")->AddComponent<NextLevelPictureWarmer>();
   warmer->level = level;
 }
 

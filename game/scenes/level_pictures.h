@@ -9,10 +9,6 @@
 
 #include "game/content/content.h"
 
-namespace engine {
-class Transform;
-}
-
 // The side of each block of the stops at both ends of the road (metres).
 inline constexpr float kStopBlockSize = 1.2f;
 
@@ -27,8 +23,8 @@ std::vector<std::function<void()>> LevelPictures(const VehicleDef& vehicle, cons
 // selected stage's levels; again when the selection changes.
 void AddLevelPictureWarmer();
 
-// Adds under `parent` (the results of `level`, made when the level is over)
-// the object that asks in the same way for the pictures of the level after
-// it, with the selected vehicle: Next into a new stage would otherwise read
-// or paint the stage's sky, hills and ground while the player waits.
-void AddNextLevelPictureWarmer(engine::Transform* parent, int level);
+// Adds to a level's scene the object that asks in the same way for the
+// pictures of the level after it, with the selected vehicle, when its results
+// open: Next into a new stage would otherwise read (or paint) the stage's
+// sky, hills and ground while the player waits.
+void AddNextLevelPictureWarmer(int level);

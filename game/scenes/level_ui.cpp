@@ -166,7 +166,7 @@ void BuildResultsWindow(PanelFinish& panel) {
   auto* anim = panel.GetComponent<engine::Animator>();
   panel.loadingTemplate = LoadingOverlayTemplate();
   panel.starSprite = UiArt::StarFull();
-  AddNextLevelPictureWarmer(&panel.transform(), panel.indexlevel);
+  AddNextLevelPictureWarmer(panel.indexlevel);
 
   auto* dim = Picture("Dim", &panel.transform(), {}, nullptr, Color::Rgb(10, 14, 24, 170));
   dim->rectTransform()->Stretch();
