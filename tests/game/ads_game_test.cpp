@@ -238,7 +238,8 @@ TEST_F(GameAds, InAWindowTheAutopilotClosesAnAdOnceWatchedAndPlaysOn) {
   EXPECT_TRUE(Presenter::covering()) << "closed before it was watched";
   ASSERT_TRUE(Until([] { return !Presenter::covering(); }, 3)) << "the ad still waits for its close control";
   EXPECT_GE(engine::Time::unscaledTime() - shown, 2.0);
-  EXPECT_TRUE(Until([this] { return Count("closed") == 1; }, 1)) << "the network reports it closed";
+  // The network's report comes from its own thread: waited for in real time, not in frames.
+  EXPECT_TRUE(test::PumpUntil([this] { return Count("closed") == 1; }, 5)) << "the network reports it closed";
   ASSERT_TRUE(Until([] { return Scene() == 1; }, 5));
   auto* pause = engine::FindObjectOfType<PauseMenu>();
   ASSERT_TRUE(pause);
