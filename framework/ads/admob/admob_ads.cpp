@@ -142,9 +142,10 @@ void AdmobAds::LoadInterstitial() {
   AddHPK(request);
   Trace(AdFormat::Interstitial, kLoadRequest, _Inters);
   const engine::Ref<AdmobAds> self(this);
+  const uint64_t number = ++intersRequests_;
   kit::InterstitialAd::Load(
-      _Inters, request, [self](std::shared_ptr<kit::InterstitialAd> ad, std::optional<kit::AdError> error) {
-        AdsManager::PostTo(self, [ad = std::move(ad), error = std::move(error)](AdmobAds& a) {
+      _Inters, request, [self, number](std::shared_ptr<kit::InterstitialAd> ad, std::optional<kit::AdError> error) {
+        AdsManager::PostTo(self, [number, ad = std::move(ad), error = std::move(error)](AdmobAds& a) {
           if (error || !ad) {
             // Whatever is held now came from a later request (this one dropped
             // the ad before it): a late failure of an older one leaves it alone.
@@ -152,7 +153,13 @@ void AdmobAds::LoadInterstitial() {
             return;
           }
           Trace(AdFormat::Interstitial, kLoaded, a._Inters);
+          if (a.interstitial && a.intersHeld_ > number) {
+            ad->Destroy();  // a later request's ad is already held
+            return;
+          }
+          if (a.interstitial) a.interstitial->Destroy();
           a.interstitial = ad;
+          a.intersHeld_ = number;
           const engine::Ref<AdmobAds> owner(&a);
           std::weak_ptr<kit::InterstitialAd> weak = ad;
           ad->OnAdFullScreenContentOpened.Add([owner] {
@@ -197,9 +204,10 @@ void AdmobAds::LoadReward() {
   AddHPK(request);
   Trace(AdFormat::Rewarded, kLoadRequest, _Reward);
   const engine::Ref<AdmobAds> self(this);
+  const uint64_t number = ++rewardRequests_;
   kit::RewardedAd::Load(
-      _Reward, request, [self](std::shared_ptr<kit::RewardedAd> ad, std::optional<kit::AdError> error) {
-        AdsManager::PostTo(self, [ad = std::move(ad), error = std::move(error)](AdmobAds& a) {
+      _Reward, request, [self, number](std::shared_ptr<kit::RewardedAd> ad, std::optional<kit::AdError> error) {
+        AdsManager::PostTo(self, [number, ad = std::move(ad), error = std::move(error)](AdmobAds& a) {
           if (error || !ad) {
             // Whatever is held now came from a later request (this one dropped
             // the ad before it): a late failure of an older one leaves it alone.
@@ -207,7 +215,13 @@ void AdmobAds::LoadReward() {
             return;
           }
           Trace(AdFormat::Rewarded, kLoaded, a._Reward);
+          if (a.rewardedAd && a.rewardHeld_ > number) {
+            ad->Destroy();  // a later request's ad is already held
+            return;
+          }
+          if (a.rewardedAd) a.rewardedAd->Destroy();
           a.rewardedAd = ad;
+          a.rewardHeld_ = number;
           const engine::Ref<AdmobAds> owner(&a);
           std::weak_ptr<kit::RewardedAd> weak = ad;
           ad->OnAdFullScreenContentOpened.Add([owner] {

@@ -231,6 +231,52 @@ TEST_F(Adapters, ALateLoadFailureLeavesTheNewerFullScreenAdReady) {
   }
 }
 
+// Two AdMob loads in flight that both fill, answering in either order: the
+// ad of the later request is the one held, and the other is destroyed, not
+// left behind (an older answer arriving last used to replace the newer ad).
+TEST_F(Adapters, OfTwoAdMobLoadsThatBothFillTheLaterRequestsAdIsKept) {
+  struct Case {
+    const char* format;  // the policy's member
+    double olderLatency, newerLatency;
+  } cases[] = {{"interstitial", 1.0, 0.2}, {"interstitial", 0.2, 1.0}, {"rewarded", 1.0, 0.2}, {"rewarded", 0.2, 1.0}};
+  for (const Case& c : cases) {
+    const bool rewarded = std::string(c.format) == "rewarded";
+    SCOPED_TRACE(std::string(c.format) + (c.olderLatency > c.newerLatency ? ", older last" : ", older first"));
+    engine::ResetRun();
+    ClearEvents();
+    ASSERT_TRUE(StartAds());
+    AdmobAds* admob = AdmobAds::instance.get();
+    ASSERT_NE(admob, nullptr);
+    auto policy = [&](double latency) {
+      return R"({"networks": {"ADMOB": {")" + std::string(c.format) + R"(": {"fill": "always", "latency": )" +
+             std::to_string(latency) + "}}}}";
+    };
+    auto load = [&] { rewarded ? admob->LoadReward() : admob->LoadInterstitial(); };
+    auto held = [&]() -> std::shared_ptr<engine::adkits::admob::FullScreenAdBase> {
+      if (rewarded) return admob->rewardedAd;
+      return admob->interstitial;
+    };
+    Use(policy(c.olderLatency));
+    load();
+    Use(policy(c.newerLatency));
+    load();
+    Seconds(0.5);
+    const auto first = held();
+    ASSERT_NE(first, nullptr) << "the quicker request filled";
+    Seconds(1.0);
+    ASSERT_EQ(Events(rewarded ? AdFormat::Rewarded : AdFormat::Interstitial, Ev::kLoaded).size(), 2u);
+    const auto kept = held();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->CanShowAd());
+    if (c.olderLatency > c.newerLatency) {
+      EXPECT_EQ(kept, first) << "the older answer, arriving last, replaced the newer ad";
+    } else {
+      EXPECT_NE(kept, first) << "the newer answer did not replace the older ad";
+      EXPECT_FALSE(first->CanShowAd()) << "the replaced ad was left behind undestroyed";
+    }
+  }
+}
+
 TEST_F(Adapters, ABannerPositionThatIsNeitherTopNorBottomLoadsAndReportsNothing) {
   ASSERT_TRUE(StartAds());
   test::SlotCounter slots;
