@@ -5,6 +5,9 @@ TSAN_DIR  ?= build-tsan
 # The test programs that run work on other threads (the network thread, the ad kits, and
 # what waits on them); `make test-tsan` builds and runs them under ThreadSanitizer.
 TSAN_TESTS ?= test_net test_ads_config test_adkits test_ads_mediation test_promo test_ads_chaos
+# Programs of which only the cases with a thread of their own run under ThreadSanitizer, as
+# program:filter (the art disk cache's read-ahead thread).
+TSAN_FILTERED ?= test_game:ArtDiskCacheTest.*
 BENCH_DIR ?= build-bench
 FUZZ_DIR  ?= build-fuzz
 # Seconds of fuzzing per target; .ci/run uses a short run.
@@ -57,9 +60,12 @@ lint: deps
 # The threaded tests built with ThreadSanitizer.
 test-tsan: deps
 	@cmake -S . -B $(TSAN_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRATE_TSAN=ON >/dev/null
-	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TESTS)
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TESTS) $(foreach f,$(TSAN_FILTERED),$(firstword $(subst :, ,$(f))))
 	@for t in $(TSAN_TESTS); do echo "== $$t"; \
 	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_DIR)/tests/$$t --gtest_brief=1 || exit 1; done
+	@for f in $(TSAN_FILTERED); do t=$${f%%:*}; echo "== $$t ($${f#*:})"; \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_DIR)/tests/$$t --gtest_brief=1 \
+	    --gtest_filter="$${f#*:}" || exit 1; done
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DCRATE_BENCH=ON -DCRATE_TESTS=OFF >/dev/null
