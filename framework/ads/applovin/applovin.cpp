@@ -138,7 +138,9 @@ void Applovin::AddListeners() {
   });
   listen(B::OnAdLoadFailedEvent, [](Applovin&, const std::string&, const kit::ErrorInfo& e) {
     Trace(AdFormat::Banner, Ev::kLoadFailed, Describe(e));
-    CekBanner = false;
+    // No load starts while a banner is loaded, so a failure arriving then is
+    // a request made before that banner came: it is still up, and must stay
+    // hideable and destroyable.
     Manager::CallBack.Banner.OnBannerCondition.Raise();
   });
 }

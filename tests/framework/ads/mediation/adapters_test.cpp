@@ -277,6 +277,30 @@ TEST_F(Adapters, OfTwoAdMobLoadsThatBothFillTheLaterRequestsAdIsKept) {
   }
 }
 
+// Two AppLovin banner loads in flight: the newer fills, the older fails after
+// it. The banner on screen is still loaded: it hides and goes when asked (it
+// used to read as not loaded, so neither hide nor destroy reached it).
+TEST_F(Adapters, ALateAppLovinBannerFailureLeavesTheLoadedBannerInHand) {
+  ASSERT_TRUE(StartAds());
+  Applovin* applovin = Applovin::instance.get();
+  ASSERT_NE(applovin, nullptr);
+  test::SlotCounter slots;
+  Use(R"({"networks": {"APPLOVIN": {"banner": {"fill": "never", "latency": 1.0}}}})");
+  applovin->LoadBanner(Posision::BOTTOM);
+  Use(R"({"networks": {"APPLOVIN": {"banner": {"fill": "always", "latency": 0.2}}}})");
+  applovin->LoadBanner(Posision::BOTTOM);
+  Seconds(1.5);
+  ASSERT_EQ(Events(AdFormat::Banner, Ev::kLoadFailed).size(), 1u) << "the older request has answered";
+  EXPECT_TRUE(applovin->State().bannerLoaded);
+  applovin->ShowBanner();
+  EXPECT_TRUE(applovin->State().bannerShown);
+  applovin->HideBanner();
+  EXPECT_FALSE(applovin->State().bannerShown);
+  applovin->DestroyBanner();
+  EXPECT_EQ(slots.bannerDestroy, 1);
+  EXPECT_FALSE(applovin->State().bannerLoaded);
+}
+
 TEST_F(Adapters, ABannerPositionThatIsNeitherTopNorBottomLoadsAndReportsNothing) {
   ASSERT_TRUE(StartAds());
   test::SlotCounter slots;
