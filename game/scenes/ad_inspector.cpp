@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "framework/ads/config/server_units.h"
 #include "game/scenes/menu_theme.h"
 #include "game/scenes/ui_art.h"
 #include "game/scenes/ui_kit.h"
@@ -121,6 +122,7 @@ void AdInspector::Awake() {
   }
   instance = this;
   model_ = std::make_unique<inspector::Model>();
+  model_->downloadedThisRun = UnitsStoredThisRun;
   Build();
 }
 

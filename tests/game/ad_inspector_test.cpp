@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/ads/config/ads_settings.h"
 #include "framework/ads/config/server_units.h"
 #include "game/scenes/ad_inspector_model.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/standard_hooks.h"
 #include "tests/support/headless.h"
+#include "tests/support/local_http.h"
 
 using CorvaneGames::AdsManager::AdEvents;
 using CorvaneGames::AdsManager::AdFormat;
@@ -125,6 +127,48 @@ TEST_F(InspectorModel, ASingleSourceHoldsTheStoredOrderUntilTheRequestHasRunItsC
     EXPECT_EQ(units.settings.ads.Reward.First.get(), "APPLOVIN");
   }
   EXPECT_FALSE(Prefs::HasKey(units.settings.ads.Reward.First.key()));
+}
+
+// Where the order came from is the loader's word: a document downloaded and
+// stored in this run counts as downloaded even when it repeats what an earlier
+// run stored (the stored texts alone would say "stored by an earlier run"); a
+// download that failed leaves the earlier run's values where they came from.
+TEST_F(InspectorModel, TheOrderReadsDownloadedThisRunOnceTheLoaderHasStoredADocument) {
+  const std::string document =
+      R"({"Settings": {"Ads": {"Interstitial": {"First": "UNITY", "Backup1": "ADMOB", "Backup2": "APPLOVIN"}}}})";
+  struct Case {
+    const char* name;
+    int status;
+    inspector::OrderSource source;
+  } cases[] = {
+      {"the earlier run's document again", 200, inspector::OrderSource::DownloadedThisRun},
+      {"no document this run", 404, inspector::OrderSource::StoredEarlier},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::ResetRun();
+    Prefs::DeleteAll();
+    const ServerUnits units;
+    units.settings.ads.Interstitial.First.set("UNITY");
+    units.settings.ads.Interstitial.Backup1.set("ADMOB");
+    units.settings.ads.Interstitial.Backup2.set("APPLOVIN");
+    test::LocalHttp http;
+    ASSERT_TRUE(http.running());
+    http.Serve("/config.json", {c.status, document, "application/json"});
+    AdInspector* overlay = nullptr;
+    AdsSettings* settings = nullptr;
+    StartScene([&] {
+      overlay = AdInspector::Ensure();
+      settings = engine::GameObject::Create("Ads Settings")->AddComponent<AdsSettings>();
+      settings->jsonFileURL = http.Url("/config.json");
+    });
+    ASSERT_NE(overlay, nullptr);
+    bool ended = false;
+    settings->OnEndLoading.Add([&ended] { ended = true; });
+    ASSERT_TRUE(test::PumpUntil([&ended] { return ended; }, 20));
+    for (const auto& step : overlay->model().OrderOf(AdFormat::Interstitial)) EXPECT_EQ(step.source, c.source);
+    http.Release();
+  }
 }
 
 TEST_F(InspectorModel, TheOverlayOpensWithF9AndShowsTheModel) {

@@ -1,8 +1,16 @@
 #include "framework/ads/config/server_units.h"
 
+#include "platform/core/run_value.h"
 #include "platform/prefs/prefs.h"
 
+namespace {
+engine::RunValue<bool> storedThisRun{false};
+}  // namespace
+
+bool UnitsStoredThisRun() { return storedThisRun; }
+
 void StoreUnits(const Units& adUnits, const ServerUnits& units) {
+  storedThisRun = true;
   // One transaction where the store has them: a document arrives whole or not at all.
   engine::Prefs::Batch batch;
   const auto& d = adUnits.AdsManager;

@@ -88,3 +88,7 @@ struct ServerUnits {
 // transaction of the store. The campaign version is left alone (only a greater
 // one is stored, by the loader), as is the AdMob application id (never stored).
 void StoreUnits(const Units& adUnits, const ServerUnits& units = ServerUnits{});
+// Whether StoreUnits has stored a downloaded document in this run. The stored
+// values alone cannot tell a document stored again with the same values from
+// one an earlier run stored (the ad inspector asks).
+bool UnitsStoredThisRun();
