@@ -5,6 +5,8 @@
 #include "framework/ads/config/ads_settings.h"
 #include "framework/ads/config/server_units.h"
 #include "framework/time/time_manager.h"
+#include "platform/adkits/applovin_kit.h"
+#include "platform/adkits/unity_kit.h"
 #include "platform/core/time.h"
 #include "platform/data/date_time.h"
 #include "platform/prefs/prefs.h"
@@ -171,14 +173,24 @@ std::string Model::consentText() const { return AdsManager::ConsentText(); }
 std::string Model::ConsentToldTo(const std::string& network) const {
   for (const auto& [who, what] : consentTold_)
     if (who == network) return what;
-  // The adapters pass the stored purpose consents on by one rule; what a
-  // network hears follows from that rule once its adapter exists.
+  // What the network's kit holds, as its adapter told it at its start.
   bool present = false;
   for (const auto& a : AdsManager::AdapterStates()) present = present || (a.network == network && a.present);
   if (!present) return {};
-  const std::string given = AdsManager::ConsentGiven() ? "true" : "false";
-  if (network == "APPLOVIN") return "SetHasUserConsent(" + given + "), age restricted false, do not sell false";
-  if (network == "UNITY") return "gdpr.consent=" + given + ", privacy.useroveragelimit=true";
+  auto yes = [](bool b) { return std::string(b ? "true" : "false"); };
+  if (network == "APPLOVIN") {
+    namespace max = engine::adkits::max;
+    return "SetHasUserConsent(" + yes(max::MaxSdk::HasUserConsent()) + "), age restricted " +
+           yes(max::MaxSdk::IsAgeRestrictedUser()) + ", do not sell " + yes(max::MaxSdk::IsDoNotSell());
+  }
+  if (network == "UNITY") {
+    using engine::adkits::unity::Advertisement;
+    const std::string consent = Advertisement::MetaDataValue("gdpr", "consent");
+    const std::string overAge = Advertisement::MetaDataValue("privacy", "useroveragelimit");
+    if (consent.empty() && overAge.empty()) return "nothing yet";
+    return "gdpr.consent=" + (consent.empty() ? "(not set)" : consent) +
+           ", privacy.useroveragelimit=" + (overAge.empty() ? "(not set)" : overAge);
+  }
   if (network == "ADMOB") return "its consent form's answer (reads the purpose consents itself)";
   return {};
 }

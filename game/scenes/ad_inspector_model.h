@@ -75,8 +75,9 @@ class Model {
   std::vector<CorvaneGames::AdsManager::AdapterState> Adapters() const;
   bool testMode() const;
   std::string consentText() const;
-  // What each network was last told about consent, as its adapter reported it;
-  // "" for a network that reported nothing yet.
+  // What each network was last told about consent: as its adapter reported
+  // it, else what its kit holds (AppLovin, Unity) once its adapter exists;
+  // "" for a network without an adapter.
   std::string ConsentToldTo(const std::string& network) const;
   std::vector<Gate> Gates() const;
   std::vector<Timer> Timers() const;

@@ -14,6 +14,7 @@
 #include "game/scenes/ad_inspector_model.h"
 #include "platform/adkits/kit_worker.h"
 #include "platform/adkits/sandbox.h"
+#include "platform/prefs/shared_prefs.h"
 #include "platform/ui/standard_hooks.h"
 #include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
@@ -157,6 +158,39 @@ TEST_F(InspectorSandbox, AScriptedWaterfallShowsItsAttemptsOutcomesAndOrderSourc
   EXPECT_TRUE(adapters[2].interstitialReady);
   EXPECT_FALSE(adapters[0].interstitialReady);
   EXPECT_NE(model.ConsentToldTo("APPLOVIN").find("SetHasUserConsent(true)"), std::string::npos);
+}
+
+// What each network was told is read from its kit, as its adapter left it at
+// its start (purpose 1's digit of the stored consents then), not worked out
+// from the consents stored now.
+TEST_F(InspectorSandbox, WhatEachNetworkWasToldIsWhatItsKitHolds) {
+  struct Case {
+    const char* consents;
+    const char* applovin;
+    const char* unity;
+  } cases[] = {
+      {"1111111111", "SetHasUserConsent(true), age restricted false, do not sell false",
+       "gdpr.consent=true, privacy.useroveragelimit=true"},
+      {"0111111111", "SetHasUserConsent(false), age restricted false, do not sell false",
+       "gdpr.consent=false, privacy.useroveragelimit=true"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.consents);
+    engine::ResetRun();
+    engine::SharedPrefs::SetString("IABTCF_PurposeConsents", c.consents);
+    inspector::Model model;
+    StartScene([] {
+      auto* settings = engine::GameObject::Create("Ads Settings")->AddComponent<AdsSettings>();
+      settings->ModeAds = AdsSettings::Mode::NoJson;
+    });
+    ASSERT_TRUE(Until(AllInitialised, 10));
+    EXPECT_EQ(model.ConsentToldTo("APPLOVIN"), c.applovin);
+    EXPECT_EQ(model.ConsentToldTo("UNITY"), c.unity);
+    // Consents stored after the networks started are not what they were told.
+    engine::SharedPrefs::SetString("IABTCF_PurposeConsents", c.consents[0] == '1' ? "0000000000" : "1111111111");
+    EXPECT_EQ(model.ConsentToldTo("APPLOVIN"), c.applovin);
+    EXPECT_EQ(model.ConsentToldTo("UNITY"), c.unity);
+  }
 }
 
 TEST_F(InspectorSandbox, ASingleSourceTestAdComesFromTheChosenNetworkOnly) {
