@@ -89,12 +89,12 @@ void PanelFinish::OnEndLoading() {
   Onloaded = false;
 }
 
+bool PanelFinish::NextMayOpenAfter(int level) { return Saved::StarGame() < level && level < Saved::TotalLevel(); }
+
 engine::Routine PanelFinish::NextLevelRoutine() {
   co_await engine::WaitForSeconds{0.2f};
   const bool enoughStars = valueStar >= Saved::StarThreshold(indexlevel);
-  const bool further = Saved::StarGame() < indexlevel;
-  const bool hasNext = indexlevel < Saved::TotalLevel();
-  if (enoughStars && further && hasNext) {
+  if (enoughStars && NextMayOpenAfter(indexlevel)) {
     Prefs::SetInt(GameKeys::kStarGame, indexlevel);
     engine::SceneManager::LoadScene(indexlevel + 1);
   } else {

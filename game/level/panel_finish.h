@@ -45,6 +45,11 @@ class PanelFinish : public engine::Component {
   // The next button.
   void NextLevel();
 
+  // Whether Next can open the level after `level`: one follows it, and the
+  // player is past it for the first time (a level played again goes back to
+  // the menu). Next also needs the level's star threshold met.
+  static bool NextMayOpenAfter(int level);
+
   // The star rule: 1 when the engine died, else 3 for every box, 1 below half, 2 between.
   static int BoxStar(bool finished, int box, int boxCount);
 

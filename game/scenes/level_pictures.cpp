@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/art/game_art.h"
+#include "game/level/panel_finish.h"
 #include "game/level/start_games.h"
 #include "game/scenes/ui_art.h"
 #include "game/state/saved_values.h"
@@ -108,7 +109,8 @@ class NextLevelPictureWarmer : public PictureWarmer {
   void Replan() override {
     if (planned_) return;
     planned_ = true;
-    if (level >= Saved::TotalLevel()) return;  // Next leads back to the menu, whose pictures are in memory
+    // Else Next leads back to the menu, whose pictures are in memory.
+    if (!PanelFinish::NextMayOpenAfter(level)) return;
     const GameContent& content = Content();
     const VehicleDef* v = content.Vehicle(Saved::SelectedVehicle());
     const StageDef* stage = content.StageOfLevel(level + 1);

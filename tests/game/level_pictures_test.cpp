@@ -68,15 +68,22 @@ TEST_F(LevelPictureWarmUp, TheMenuWarmsTheLevelPlayStartsAndFollowsTheSelection)
 }
 
 // The results of the last level of a stage ask for the next stage's pictures
-// while they are shown, so Next finds them in memory; after the last level
-// (Next leads to the menu) nothing is asked for.
+// while they are shown, so Next finds them in memory; after the last level,
+// or a level played again (Next leads to the menu either way), nothing is.
 TEST_F(LevelPictureWarmUp, TheResultsWarmTheLevelNextStarts) {
   const GameContent& content = Content();
   ASSERT_NE(content.StageOfLevel(6), content.StageOfLevel(7)) << "level 7 opens a new stage";
   Own(2);
   Prefs::SetInt(std::string(GameKeys::kTotalLevel), 18);  // as the menu publishes it
-  for (int level : {6, 18}) {
-    SCOPED_TRACE("level " + std::to_string(level));
+  struct Case {
+    int level;
+    int starGame;  // the last level passed before this one's results
+    bool warms;
+  } cases[] = {{6, 5, true}, {6, 6, false}, {6, 12, false}, {18, 17, false}};
+  for (const Case& c : cases) {
+    const int level = c.level;
+    SCOPED_TRACE("level " + std::to_string(level) + " after " + std::to_string(c.starGame));
+    Prefs::SetInt(std::string(GameKeys::kStarGame), c.starGame);
     ClearGameArtCache();
     StartGame(level);
     Frames(3);
@@ -86,11 +93,11 @@ TEST_F(LevelPictureWarmUp, TheResultsWarmTheLevelNextStarts) {
     ASSERT_TRUE(Until([] { return engine::GameObject::Find("Star Total") != nullptr; }, 5));
     const size_t shown = GameArtInMemory();
     Frames(60);
-    if (level == 6) {
+    if (c.warms) {
       EXPECT_GT(GameArtInMemory(), shown);
-      EXPECT_EQ(PicturesAddedBy(7), 0u) << "the next stage's pictures were read while the results showed";
+      EXPECT_EQ(PicturesAddedBy(level + 1), 0u) << "the next stage's pictures were read while the results showed";
     } else {
-      EXPECT_EQ(GameArtInMemory(), shown) << "no level follows the last one";
+      EXPECT_EQ(GameArtInMemory(), shown) << "Next leads back to the menu (last level, or a level played again)";
     }
   }
 }
