@@ -106,9 +106,12 @@ int main(int argc, char** argv) {
   }
 
   // Pictures and sounds made on an earlier run are read back, not made again;
-  // those the last start read are read ahead while the store and the window open.
+  // those the last start read are read ahead while the store and the window
+  // open. The list is the menu's: a start into a level neither reads it ahead
+  // nor replaces it.
   ArtDiskCache::Enable(DefaultArtCacheDir());
-  ArtDiskCache::ReadAheadForStart();
+  const bool intoMenu = options.scene.value_or(0) == 0;
+  if (intoMenu) ArtDiskCache::ReadAheadForStart();
   // The store opens and the content file is read beside the window: none of
   // them needs another, and nothing reads a stored value or the content
   // before the window is open (the scenes are registered once they are in).
@@ -184,7 +187,7 @@ int main(int argc, char** argv) {
     if (frame == 0) ArtDiskCache::EndStart();  // the menu is up: what it read is the next start's list
     if (!host.audioOpen()) PullAudio(engine::Time::unscaledDeltaTime);
   }
-  ArtDiskCache::EndStart();
+  ArtDiskCache::DropStart();  // a run that ended before its first frame leaves the last list
   int status = 0;
   if (options.screenshot && !host.SaveScreenshot(*options.screenshot, &error)) {
     std::fprintf(stderr, "crate-hauler: screenshot not written: %s\n", error.c_str());

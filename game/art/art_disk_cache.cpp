@@ -565,6 +565,8 @@ void ArtDiskCache::EndStart() {
   StopStart();
 }
 
+void ArtDiskCache::DropStart() { StopStart(); }
+
 void ArtDiskCache::WaitForReadAhead() {
   if (auto& ahead = Start().ahead) ahead->WaitUntilRead();
 }

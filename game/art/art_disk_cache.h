@@ -62,6 +62,10 @@ class ArtDiskCache {
   // The start is over: writes the list of what it asked for when that changed,
   // and drops what was read ahead and never asked for.
   static void EndStart();
+  // The start ends without a list of its own (it did not open the menu, or
+  // ended before its first frame): what was read ahead is dropped, and the
+  // list the last start left stays for the next.
+  static void DropStart();
   // Until the thread has read every entry not asked for yet (tests).
   static void WaitForReadAhead();
 

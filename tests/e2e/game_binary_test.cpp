@@ -150,6 +150,30 @@ TEST_F(GameBinary, AHeadlessRunLeavesTheStoreWithBothTables) {
   EXPECT_EQ(Stored("Total Level"), 18) << "the menu published its star table";
 }
 
+// The list of what the next start reads ahead is the menu's: a run started in
+// a level, or one that ends before its first frame, leaves it as it was.
+TEST_F(GameBinary, OnlyAStartIntoTheMenuLeavesTheListTheNextStartReadsAhead) {
+  TempDir cache;
+  const std::map<std::string, std::string> env{{"XDG_CACHE_HOME", cache.path().string()}};
+  const auto list = cache.path() / "crate-hauler" / "start-reads.txt";
+  auto text = [&list] {
+    std::ifstream in(list, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  ASSERT_EQ(Game({"--headless", "--frames", "5"}, env).exitCode, 0);
+  const std::string menu = text();
+  ASSERT_NE(menu.find("picture"), std::string::npos) << menu;
+  const std::vector<std::vector<std::string>> runs = {{"--headless", "--scene", "1", "--frames", "5"},
+                                                      {"--headless", "--scene", "diagnostics", "--frames", "5"},
+                                                      {"--headless", "--frames", "0"}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run[2] + " " + run[3]);
+    const Result r = Game(run, env);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(text(), menu);
+  }
+}
+
 TEST_F(GameBinary, TheAutopilotFinishesLevelOneAndReportsIt) {
   const Result r = Game({"--headless", "--scene", "1", "--autopilot"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
