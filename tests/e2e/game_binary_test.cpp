@@ -167,7 +167,9 @@ TEST_F(GameBinary, OnlyAStartIntoTheMenuLeavesTheListTheNextStartReadsAhead) {
                                                       {"--headless", "--scene", "diagnostics", "--frames", "5"},
                                                       {"--headless", "--frames", "0"}};
   for (const auto& run : runs) {
-    SCOPED_TRACE(run[2] + " " + run[3]);
+    std::string args;
+    for (const std::string& a : run) args += a + " ";
+    SCOPED_TRACE(args);
     const Result r = Game(run, env);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(text(), menu);
