@@ -185,11 +185,8 @@ std::string Model::ConsentToldTo(const std::string& network) const {
   }
   if (network == "UNITY") {
     using engine::adkits::unity::Advertisement;
-    const std::string consent = Advertisement::MetaDataValue("gdpr", "consent");
-    const std::string overAge = Advertisement::MetaDataValue("privacy", "useroveragelimit");
-    if (consent.empty() && overAge.empty()) return "nothing yet";
-    return "gdpr.consent=" + (consent.empty() ? "(not set)" : consent) +
-           ", privacy.useroveragelimit=" + (overAge.empty() ? "(not set)" : overAge);
+    return "gdpr.consent=" + Advertisement::MetaDataValue("gdpr", "consent") +
+           ", privacy.useroveragelimit=" + Advertisement::MetaDataValue("privacy", "useroveragelimit");
   }
   if (network == "ADMOB") return "its consent form's answer (reads the purpose consents itself)";
   return {};

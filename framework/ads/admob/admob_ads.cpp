@@ -28,6 +28,21 @@ void Trace(AdFormat f, std::string_view event, std::string_view detail = {}) {
 
 std::string Describe(const kit::AdError& e) { return "code " + std::to_string(e.code) + ": " + e.message; }
 
+// Two loads of a format can be in flight and answer in either order: the ad
+// of the later request is kept and the other destroyed. Returns whether `ad`
+// (from request `number`) is now the one held.
+template <class Ad>
+bool HoldIfLatest(std::shared_ptr<Ad>& held, uint64_t& heldNumber, const std::shared_ptr<Ad>& ad, uint64_t number) {
+  if (held && heldNumber > number) {
+    ad->Destroy();
+    return false;
+  }
+  if (held) held->Destroy();
+  held = ad;
+  heldNumber = number;
+  return true;
+}
+
 }  // namespace
 
 void AdmobAds::Awake() {
@@ -153,13 +168,7 @@ void AdmobAds::LoadInterstitial() {
             return;
           }
           Trace(AdFormat::Interstitial, kLoaded, a._Inters);
-          if (a.interstitial && a.intersHeld_ > number) {
-            ad->Destroy();  // a later request's ad is already held
-            return;
-          }
-          if (a.interstitial) a.interstitial->Destroy();
-          a.interstitial = ad;
-          a.intersHeld_ = number;
+          if (!HoldIfLatest(a.interstitial, a.intersHeld_, ad, number)) return;
           const engine::Ref<AdmobAds> owner(&a);
           std::weak_ptr<kit::InterstitialAd> weak = ad;
           ad->OnAdFullScreenContentOpened.Add([owner] {
@@ -215,13 +224,7 @@ void AdmobAds::LoadReward() {
             return;
           }
           Trace(AdFormat::Rewarded, kLoaded, a._Reward);
-          if (a.rewardedAd && a.rewardHeld_ > number) {
-            ad->Destroy();  // a later request's ad is already held
-            return;
-          }
-          if (a.rewardedAd) a.rewardedAd->Destroy();
-          a.rewardedAd = ad;
-          a.rewardHeld_ = number;
+          if (!HoldIfLatest(a.rewardedAd, a.rewardHeld_, ad, number)) return;
           const engine::Ref<AdmobAds> owner(&a);
           std::weak_ptr<kit::RewardedAd> weak = ad;
           ad->OnAdFullScreenContentOpened.Add([owner] {

@@ -49,11 +49,8 @@ class AdmobAds : public engine::Component, public CorvaneGames::AdsManager::AdNe
  private:
   void AddHPK(engine::adkits::admob::AdRequest& adRequest) const;
   bool initialized_ = false;
-  // Loads are numbered as asked; two can be in flight when a load is asked
-  // again before the last answered, and they may answer in either order. The
-  // ad of the latest request answered is the one kept: an older one arriving
-  // after it is destroyed, a newer one destroys it. The held numbers are those
-  // of the ads in interstitial and rewardedAd.
+  // Loads are numbered as asked; the held numbers are those of the requests
+  // that brought the ads in interstitial and rewardedAd (see HoldIfLatest).
   uint64_t intersRequests_ = 0;
   uint64_t intersHeld_ = 0;
   uint64_t rewardRequests_ = 0;
